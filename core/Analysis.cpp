@@ -85,10 +85,11 @@ namespace
 bool analyse (const juce::AudioBuffer<float>& audio, double sampleRate, Part& part, juce::String& error)
 {
     const double rate = sampleRate;
+    // No real recording has such a rate; every length below is sized by it.
     if (! std::isfinite (rate) || rate > highestReadableRate)
         return fail (error, analysisText::notASoundFile);
 
-    // Length.
+    // Under 80 ms there is too little to tell a ring from a knock.
     const auto n = (juce::int64) std::max (0, audio.getNumSamples());
     if (! (rate >= lowestAnalysedRate) || n < wholeSamples (0.08 * rate))
         return fail (error, analysisText::tooShort);
@@ -131,7 +132,8 @@ bool analyse (const juce::AudioBuffer<float>& audio, double sampleRate, Part& pa
         return fail (error, analysisText::stopsAtOnce);
     }
 
-    // Main spectrum.
+    // One long spectrum, with bins fine enough to part close partials, finds them;
+    // short frames then follow each one's fall.
     const int size = rate <= 60000.0 ? 32768 : 65536;
     const int window = (int) std::min ({ wholeSamples (1.5 * rate), ringLength, (juce::int64) size });
     const auto magnitudes = magnitudeSpectrum (mono.data() + ringStart, window, size);
