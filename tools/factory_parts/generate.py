@@ -13,6 +13,7 @@ Run from anywhere: python3 tools/factory_parts/generate.py [output.cpp]
 
 import math
 import os
+import struct
 import sys
 
 SAMPLE_RATE = 48000.0
@@ -380,6 +381,22 @@ def sample_bytes(samples):
     return bytes(out)
 
 
+def as_float32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def stored(value, decimals):
+    """The nearest value at the text's precision that a 32-bit float holds well enough to
+    write back the same digits (above 128 a float is coarser than five decimals)."""
+    step = 10.0 ** -decimals
+    base = round(value, decimals)
+    for k in (0, 1, -1, 2, -2):
+        candidate = round(base + k * step, decimals)
+        if "%.*f" % (decimals, as_float32(candidate)) == "%.*f" % (decimals, candidate):
+            return candidate
+    raise ValueError(value)
+
+
 def mode_text(r, d, a):
     return "%.5f,%.4f,%.5f" % (r, d, a)
 
@@ -459,7 +476,7 @@ def build_modes(spec, rng):
         modes.append((r, decay_of(spec.material, f0 * r, rng, dm), a))
 
     # round to the stored precision, then make the loudest exactly 1 (unless a given mode is)
-    modes = [(round(r, 5), round(d, 4), round(a, 5)) for r, d, a in modes]
+    modes = [(stored(r, 5), stored(d, 4), stored(a, 5)) for r, d, a in modes]
     if spec.amp_ceiling >= 1.0:
         top = max(range(len(modes)), key=lambda i: modes[i][2])
         modes[top] = (modes[top][0], modes[top][1], 1.0)
@@ -478,6 +495,8 @@ def make_row(spec):
     assert max(m[2] for m in everything) == 1.0, spec.name
     assert all(0.02 <= m[1] <= 30.0 and 0.0 <= m[2] <= 1.0 for m in everything), spec.name
     assert len(everything) == spec.count, spec.name
+    for m in everything:  # the core reads these into 32-bit floats and must write them back alike
+        assert all("%.*f" % (n, as_float32(v)) == "%.*f" % (n, v) for v, n in zip(m, (5, 4, 5))), (spec.name, m)
 
     samples = make_attack(spec.attack, f0, everything, rng)
     words = sample_bytes(samples)
