@@ -404,7 +404,7 @@ def mode_text(r, d, a):
 # ----------------------------------------------------------------------------------------
 # One part: candidates in, the measured modes out.
 
-class Spec:
+class Recipe:
     def __init__(self, name, family, f0, count, material, attack, candidates, given=None,
                  forced=(), keep_lowest=False, amp_ceiling=1.0, max_ratio=230.0):
         self.name, self.family, self.f0_text, self.count = name, family, f0, count
@@ -421,32 +421,32 @@ def parse_given(texts):
     return [tuple(float(v) for v in t.split(",")) for t in texts]
 
 
-def build_modes(spec, rng):
-    f0 = float(spec.f0_text)
-    given = parse_given(spec.given)
+def build_modes(recipe, rng):
+    f0 = float(recipe.f0_text)
+    given = parse_given(recipe.given)
     floor = given[-1][0] if given else 0.0
-    wanted = spec.count - len(given)
+    wanted = recipe.count - len(given)
     has_unit = any(r == 1.0 for r, _, _ in given)
 
     # no measured peak sits where the formula puts it; the wires, held taut, stray least
-    spread = 0.0005 if spec.family == "WIRE" else 0.003
+    spread = 0.0005 if recipe.family == "WIRE" else 0.003
     raw = []
-    for c in spec.candidates(rng):
+    for c in recipe.candidates(rng):
         r, w = c[0], c[1]
         dm = c[2] if len(c) > 2 else 1.0
-        if r != 1.0 and r not in spec.forced:
+        if r != 1.0 and r not in recipe.forced:
             r *= 1.0 + spread * rng.gauss()
         raw.append((r, w, dm))
 
-    tilt = MATERIALS[spec.material][5]
+    tilt = MATERIALS[recipe.material][5]
     scored = []
     for r, w, dm in raw:
-        if r <= floor * 1.0005 or f0 * r > MAX_MODE_HZ or r > spec.max_ratio:
+        if r <= floor * 1.0005 or f0 * r > MAX_MODE_HZ or r > recipe.max_ratio:
             continue
         strength = w * (max(r, 0.05) ** -tilt) * rng.lognormal(0.35)
         scored.append([r, strength, dm])
 
-    forced = set(spec.forced)
+    forced = set(recipe.forced)
     if not has_unit:
         forced.add(1.0)
 
@@ -460,51 +460,51 @@ def build_modes(spec, rng):
         s.append(s[1] / (1.0 + 0.3 * rank))
     chosen = [s for s in scored if s[0] in forced]
     rest = sorted((s for s in scored if s[0] not in forced),
-                  key=(lambda s: s[0]) if spec.keep_lowest else (lambda s: -s[3]))
+                  key=(lambda s: s[0]) if recipe.keep_lowest else (lambda s: -s[3]))
     for s in rest:
         if len(chosen) >= wanted:
             break
         if all(abs(s[0] - c[0]) > max(0.0012 * c[0], 0.00005) for c in chosen):
             chosen.append(s)
-    assert len(chosen) == wanted, (spec.name, len(chosen), wanted)
+    assert len(chosen) == wanted, (recipe.name, len(chosen), wanted)
     chosen.sort(key=lambda s: s[0])
 
     loudest = max(s[1] for s in chosen)
     modes = []
     for r, strength, dm, _ in chosen:
-        a = max(spec.amp_ceiling * strength / loudest, 0.0002)
-        modes.append((r, decay_of(spec.material, f0 * r, rng, dm), a))
+        a = max(recipe.amp_ceiling * strength / loudest, 0.0002)
+        modes.append((r, decay_of(recipe.material, f0 * r, rng, dm), a))
 
     # round to the stored precision, then make the loudest exactly 1 (unless a given mode is)
     modes = [(stored(r, 5), stored(d, 4), stored(a, 5)) for r, d, a in modes]
-    if spec.amp_ceiling >= 1.0:
+    if recipe.amp_ceiling >= 1.0:
         top = max(range(len(modes)), key=lambda i: modes[i][2])
         modes[top] = (modes[top][0], modes[top][1], 1.0)
     return given, modes
 
 
-def make_row(spec):
-    rng = Random(spec.name)
-    given, modes = build_modes(spec, rng)
+def make_row(recipe):
+    rng = Random(recipe.name)
+    given, modes = build_modes(recipe, rng)
     everything = given + modes
-    f0 = float(spec.f0_text)
+    f0 = float(recipe.f0_text)
 
     ratios = [m[0] for m in everything]
-    assert all(a < b for a, b in zip(ratios, ratios[1:])), spec.name
-    assert 1.0 in ratios, spec.name
-    assert max(m[2] for m in everything) == 1.0, spec.name
-    assert all(0.02 <= m[1] <= 30.0 and 0.0 <= m[2] <= 1.0 for m in everything), spec.name
-    assert len(everything) == spec.count, spec.name
+    assert all(a < b for a, b in zip(ratios, ratios[1:])), recipe.name
+    assert 1.0 in ratios, recipe.name
+    assert max(m[2] for m in everything) == 1.0, recipe.name
+    assert all(0.02 <= m[1] <= 30.0 and 0.0 <= m[2] <= 1.0 for m in everything), recipe.name
+    assert len(everything) == recipe.count, recipe.name
     for m in everything:  # the core reads these into 32-bit floats and must write them back alike
-        assert all("%.*f" % (n, as_float32(v)) == "%.*f" % (n, v) for v, n in zip(m, (5, 4, 5))), (spec.name, m)
+        assert all("%.*f" % (n, as_float32(v)) == "%.*f" % (n, v) for v, n in zip(m, (5, 4, 5))), (recipe.name, m)
 
-    samples = make_attack(spec.attack, f0, everything, rng)
+    samples = make_attack(recipe.attack, f0, everything, rng)
     words = sample_bytes(samples)
     assert len(words) == 4096
     assert max(abs(int.from_bytes(words[i:i + 2], "little", signed=True)) for i in range(0, 4096, 2)) == 32767
 
-    mode_field = " ".join(spec.given + [mode_text(*m) for m in modes])
-    text = "v1;%s;%d;%s;%s" % (spec.f0_text, spec.count, mode_field, memory_block_text(words))
+    mode_field = " ".join(recipe.given + [mode_text(*m) for m in modes])
+    text = "v1;%s;%d;%s;%s" % (recipe.f0_text, recipe.count, mode_field, memory_block_text(words))
     return text, ratios
 
 
@@ -772,37 +772,37 @@ def dark_iron_rest(rng):
 
 
 PARTS = [
-    Spec("DARK IRON", "METAL", "70.5382", 32, "cast iron", "heavy", dark_iron_rest, DARK_IRON_GIVEN),
-    Spec("LOW IRON", "METAL", "65.7808", 14, "iron", "heavy", low_iron, forced=(239.11642,), max_ratio=240.0),
-    Spec("OPEN IRON", "METAL", "61.2973", 32, "iron", "heavy", open_iron),
-    Spec("HIGH IRON", "METAL", "589.6995", 32, "bright iron", "metal", high_iron, forced=(0.0711,)),
-    Spec("STRUCK PIPE", "METAL", "60.3938", 32, "pipe", "metal", struck_pipe),
-    Spec("LID", "METAL", "62.3051", 32, "lid", "metal", lid),
-    Spec("GATE", "METAL", "79.8926", 32, "gate", "heavy", gate),
-    Spec("SHEET", "METAL", "80.3858", 32, "sheet", "metal", sheet),
-    Spec("ENGINE HOUSING", "MACHINES", "56.5530", 32, "housing", "machine", engine_housing),
-    Spec("GEAR", "MACHINES", "449.3052", 32, "gear", "machine", gear, GEAR_GIVEN),
-    Spec("PLATFORM", "TRANSIT", "57.2786", 32, "platform", "heavy", platform),
-    Spec("CARRIAGE", "TRANSIT", "57.5093", 32, "carriage", "machine", carriage),
-    Spec("RAIL", "TRANSIT", "58.4075", 32, "rail", "metal", rail),
-    Spec("WATER TANK", "WATER", "56.4275", 32, "tank", "heavy", water_tank),
-    Spec("GLASS BOWL", "GLASS", "172.1408", 32, "glass bowl", "thick glass", glass_bowl),
-    Spec("WINE GLASS", "GLASS", "1501.4187", 32, "wine glass", "glass", wine_glass, WINE_GLASS_GIVEN,
+    Recipe("DARK IRON", "METAL", "70.5382", 32, "cast iron", "heavy", dark_iron_rest, DARK_IRON_GIVEN),
+    Recipe("LOW IRON", "METAL", "65.7808", 14, "iron", "heavy", low_iron, forced=(239.11642,), max_ratio=240.0),
+    Recipe("OPEN IRON", "METAL", "61.2973", 32, "iron", "heavy", open_iron),
+    Recipe("HIGH IRON", "METAL", "589.6995", 32, "bright iron", "metal", high_iron, forced=(0.0711,)),
+    Recipe("STRUCK PIPE", "METAL", "60.3938", 32, "pipe", "metal", struck_pipe),
+    Recipe("LID", "METAL", "62.3051", 32, "lid", "metal", lid),
+    Recipe("GATE", "METAL", "79.8926", 32, "gate", "heavy", gate),
+    Recipe("SHEET", "METAL", "80.3858", 32, "sheet", "metal", sheet),
+    Recipe("ENGINE HOUSING", "MACHINES", "56.5530", 32, "housing", "machine", engine_housing),
+    Recipe("GEAR", "MACHINES", "449.3052", 32, "gear", "machine", gear, GEAR_GIVEN),
+    Recipe("PLATFORM", "TRANSIT", "57.2786", 32, "platform", "heavy", platform),
+    Recipe("CARRIAGE", "TRANSIT", "57.5093", 32, "carriage", "machine", carriage),
+    Recipe("RAIL", "TRANSIT", "58.4075", 32, "rail", "metal", rail),
+    Recipe("WATER TANK", "WATER", "56.4275", 32, "tank", "heavy", water_tank),
+    Recipe("GLASS BOWL", "GLASS", "172.1408", 32, "glass bowl", "thick glass", glass_bowl),
+    Recipe("WINE GLASS", "GLASS", "1501.4187", 32, "wine glass", "glass", wine_glass, WINE_GLASS_GIVEN,
          amp_ceiling=0.62),
-    Spec("GLASS RIM", "GLASS", "1314.6024", 32, "glass rim", "glass", glass_rim),
-    Spec("JAR", "GLASS", "169.9976", 32, "jar", "thick glass", jar),
-    Spec("WINDOW", "GLASS", "108.6732", 32, "window", "glass", window),
-    Spec("BOTTLE", "GLASS", "162.4476", 32, "bottle", "thick glass", bottle),
-    Spec("THIN GLASS", "GLASS", "165.2503", 32, "thin glass", "glass", thin_glass),
-    Spec("FLOOR TOM", "SKIN", "84.1510", 12, "skin", "skin", floor_tom, keep_lowest=True),
-    Spec("TOM", "SKIN", "83.6415", 17, "skin", "skin", tom, TOM_GIVEN, keep_lowest=True, amp_ceiling=0.0062),
-    Spec("CRATE", "WOOD", "61.8520", 32, "crate", "box", crate),
-    Spec("BLOCK", "WOOD", "364.9129", 22, "block", "block", block),
-    Spec("TABLE", "WOOD", "77.1891", 32, "table", "wood", table),
-    Spec("DRAWER", "WOOD", "73.2486", 32, "drawer", "box", drawer),
-    Spec("TAUT WIRE", "WIRE", "330.5886", 32, "taut wire", "wire", taut_wire, keep_lowest=True),
-    Spec("LOW WIRE", "WIRE", "185.3684", 32, "low wire", "wire", low_wire, keep_lowest=True),
-    Spec("THIN WIRE", "WIRE", "207.8040", 27, "thin wire", "wire", thin_wire, keep_lowest=True),
+    Recipe("GLASS RIM", "GLASS", "1314.6024", 32, "glass rim", "glass", glass_rim),
+    Recipe("JAR", "GLASS", "169.9976", 32, "jar", "thick glass", jar),
+    Recipe("WINDOW", "GLASS", "108.6732", 32, "window", "glass", window),
+    Recipe("BOTTLE", "GLASS", "162.4476", 32, "bottle", "thick glass", bottle),
+    Recipe("THIN GLASS", "GLASS", "165.2503", 32, "thin glass", "glass", thin_glass),
+    Recipe("FLOOR TOM", "SKIN", "84.1510", 12, "skin", "skin", floor_tom, keep_lowest=True),
+    Recipe("TOM", "SKIN", "83.6415", 17, "skin", "skin", tom, TOM_GIVEN, keep_lowest=True, amp_ceiling=0.0062),
+    Recipe("CRATE", "WOOD", "61.8520", 32, "crate", "box", crate),
+    Recipe("BLOCK", "WOOD", "364.9129", 22, "block", "block", block),
+    Recipe("TABLE", "WOOD", "77.1891", 32, "table", "wood", table),
+    Recipe("DRAWER", "WOOD", "73.2486", 32, "drawer", "box", drawer),
+    Recipe("TAUT WIRE", "WIRE", "330.5886", 32, "taut wire", "wire", taut_wire, keep_lowest=True),
+    Recipe("LOW WIRE", "WIRE", "185.3684", 32, "low wire", "wire", low_wire, keep_lowest=True),
+    Recipe("THIN WIRE", "WIRE", "207.8040", 27, "thin wire", "wire", thin_wire, keep_lowest=True),
 ]
 
 
@@ -820,12 +820,12 @@ def cpp_literal(text, width=100):
     return "\n".join('        "%s"' % p for p in pieces)
 
 
-def report(spec, text):
+def report(recipe, text):
     fields = text.split(";")
     modes = [tuple(float(v) for v in m.split(",")) for m in fields[3].split(" ")]
     f0 = float(fields[1])
     print("%-15s f0 %9s  %2d modes  %.5f..%.5f (%6.0f Hz)  decay %.3f..%.3f  loudest at %.5f"
-          % (spec.name, fields[1], len(modes), modes[0][0], modes[-1][0], f0 * modes[-1][0],
+          % (recipe.name, fields[1], len(modes), modes[0][0], modes[-1][0], f0 * modes[-1][0],
              min(m[1] for m in modes), max(m[1] for m in modes), max(modes, key=lambda m: m[2])[0]))
 
 
@@ -836,15 +836,15 @@ def main():
 
     rows = []
     lowest, highest = None, None
-    for spec in PARTS:
-        text, ratios = make_row(spec)
-        rows.append((spec, text))
+    for recipe in PARTS:
+        text, ratios = make_row(recipe)
+        rows.append((recipe, text))
         if "-v" in sys.argv:
-            report(spec, text)
+            report(recipe, text)
         if lowest is None or min(ratios) < lowest[1]:
-            lowest = (spec.name, min(ratios))
+            lowest = (recipe.name, min(ratios))
         if highest is None or max(ratios) > highest[1]:
-            highest = (spec.name, max(ratios))
+            highest = (recipe.name, max(ratios))
     assert lowest == ("HIGH IRON", 0.0711), lowest
     assert highest == ("LOW IRON", 239.11642), highest
 
@@ -855,8 +855,8 @@ def main():
            "{",
            "",
            "const MeasuredPartRow measuredPartRows[] = {"]
-    for spec, text in rows:
-        out.append('    { "%s", "%s",' % (spec.name, spec.family))
+    for recipe, text in rows:
+        out.append('    { "%s", "%s",' % (recipe.name, recipe.family))
         out.append(cpp_literal(text) + " },")
     out += ["};",
             "",
