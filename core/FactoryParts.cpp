@@ -117,7 +117,6 @@ Part makeIdeal (Ideal kind, float f0)
 {
     Part p;
     p.f0 = f0;
-    p.count = 0;
 
     const auto ratios = idealRatios (kind);
     const auto shape = idealShape (kind);
