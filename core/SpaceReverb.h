@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StateVariableFilter.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -29,7 +31,7 @@ public:
         int type = hall;          // Type, clamped to 0..5
     };
 
-    SpaceReverb();
+    SpaceReverb() = default;
 
     // Sizes every buffer for the rate (44100 when it is not above 0) and clears them.
     // Allocates: call it while audio is stopped.
@@ -54,31 +56,16 @@ public:
     static constexpr int chirpStages = 16;
 
 private:
-    // A second-order state-variable filter (trapezoidal, Butterworth damping).
-    struct SvfState
-    {
-        float ic1 = 0.0f;
-        float ic2 = 0.0f;
-    };
-
-    struct SvfCoefficients
-    {
-        float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
-    };
+    struct SpringCall;
 
     void processNetwork (const float* inL, const float* inR, float* outL, float* outR, int n,
                          const Params& params) noexcept;
     void processSpring (const float* inL, const float* inR, float* outL, float* outR, int n,
                         const Params& params) noexcept;
-    struct SpringCall;
     void springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
                       const SpringCall& call) noexcept;
-    void disperse (int n) noexcept;
-    float shimmerShift() noexcept;
+    const float* disperse (int n, int delay) noexcept;
     int predelaySamples (const Params& params) const noexcept;
-    float smoothSize (float target) noexcept;
-
-    static SvfCoefficients svfCoefficients (double cutoff, double rate) noexcept;
 
     double sampleRate = 44100.0;
 
@@ -93,11 +80,9 @@ private:
     int lineIndex[numLines] {};
     float lineDamp[numLines] {};
     double modPhase = 0.0;
-    double modPhaseSlow = 0.0; // the second modulator's own phase, so it never jumps
-    float lineBase[numLines] {}; // lineMs in samples at this rate
+    double modPhaseSlow = 0.0; // the second modulator keeps a phase of its own, so it never jumps
 
     float smoothedSize = 0.5f;
-    float sizeCoefficient = 0.0f;
 
     // The four springs side by side, so each step works on all four lanes at once.
     std::vector<float> springLine[numSprings];
@@ -116,10 +101,10 @@ private:
     int chirpIndex = 0;
     int chirpMask = 0;
 
-    SvfState inputBand[3];                // 90 Hz high-pass, two 4800 Hz low-passes
-    SvfState outputBand[2][3];            // per channel: 100 Hz high-pass, two 5000 Hz low-passes
-    alignas (16) float springLowPass[numSprings] {};
-    float chirpSplit = 0.0f;              // the input's 2 kHz low-pass
+    dsp::Svf inputBand[3];     // 90 Hz high-pass, two 4800 Hz low-passes
+    dsp::Svf outputBand[2][3]; // per channel: 100 Hz high-pass, two 5000 Hz low-passes
+    float springLowPass[numSprings] {};
+    float chirpSplit = 0.0f; // the input's 2 kHz low-pass: what lies above it feeds the chirp
     float chirpLowPass = 0.0f;
     float chirpX[chirpStages] {};
     float chirpY[chirpStages] {};
@@ -135,12 +120,18 @@ private:
 
     int currentType = hall;
 
-    // Scratch for one chunk of SPRING: the four springs' inputs, later their dispersed
-    // results, and the values the chunk's second pass needs again.
-    static constexpr int chunkSize = 64;
-    alignas (16) float springWork[chunkSize * numSprings] {};
-    float chunkInput[chunkSize] {};
-    float chunkZ[chunkSize] {};
+    // SPRING runs in chunks no longer than its shortest possible loop, so a chunk's reads
+    // of the spring lines never need what the same chunk writes: the dispersion can then
+    // run stage by stage over the whole chunk rather than sample by sample.
+    static constexpr int maxChunk = 64;
+    static constexpr int stageLength = (dispersionSlots + maxChunk) * numSprings;
+    int springChunkLimit = 1;
+    // One stage's inputs and outputs over a chunk, each after the stage's history, so the
+    // inner loop reads plain arrays. The two trade roles from stage to stage.
+    alignas (16) float stageA[stageLength] {};
+    alignas (16) float stageB[stageLength] {};
+    float chunkInput[maxChunk] {};
+    float chunkSizeFactor[maxChunk] {};
 
     JUCE_DECLARE_NON_COPYABLE (SpaceReverb)
 };
