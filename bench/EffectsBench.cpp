@@ -45,9 +45,10 @@ void run (benchmark::State& state, Effect& effect, const Params& params)
         b = (b + 1) % blocks;
     }
 
-    // Inverted rate of a nanosecond per sample: the counter reads in nanoseconds per sample.
-    state.counters["ns_per_sample"] = benchmark::Counter (block * 1.0e-9,
-                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The inverted rate of samples: time per stereo sample, which the console shows as
+    // "...ns" and the JSON output in seconds.
+    state.counters["per_sample"] = benchmark::Counter ((double) block,
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed ((int64_t) state.iterations() * block);
 }
 

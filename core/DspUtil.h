@@ -45,4 +45,16 @@ inline float fastExp2 (float x) noexcept
     return p * scale;
 }
 
+// tanh within 1e-6: a [7/6] Padé approximant where it is that accurate, the exponential
+// form beyond, where the result is within 0.005 of ±1 and has no cancellation.
+inline float fastTanh (float x) noexcept
+{
+    const float x2 = x * x;
+    if (x2 < 9.0f)
+        return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)))
+             / (135135.0f + x2 * (62370.0f + x2 * (3150.0f + x2 * 28.0f)));
+    const float e = fastExp2 (-2.88539008f * std::abs (x)); // exp (-2 |x|)
+    return std::copysign ((1.0f - e) / (1.0f + e), x);
+}
+
 } // namespace vesk::dsp

@@ -33,6 +33,41 @@ struct FourLanes
     friend FourLanes operator- (FourLanes a, FourLanes b) noexcept { return { a.v - b.v }; }
     friend FourLanes operator* (FourLanes a, FourLanes b) noexcept { return { a.v * b.v }; }
 
+    friend FourLanes operator/ (FourLanes a, FourLanes b) noexcept { return { a.v / b.v }; }
+
+    static FourLanes min (FourLanes a, FourLanes b) noexcept { return { a.v < b.v ? a.v : b.v }; }
+    static FourLanes max (FourLanes a, FourLanes b) noexcept { return { a.v > b.v ? a.v : b.v }; }
+
+    // The rational soft clip of dsp::saturate, lane by lane.
+    FourLanes saturated() const noexcept
+    {
+        const FourLanes y = min (max (*this, all (-3.0f)), all (3.0f));
+        const FourLanes y2 = y * y;
+        return y * (all (27.0f) + y2) / (all (27.0f) + all (9.0f) * y2);
+    }
+
+    // Each lane truncated toward zero into whole, and what is left over.
+    FourLanes split (std::int32_t* whole) const noexcept
+    {
+        const Bits truncated = __builtin_convertvector (v, Bits);
+        std::memcpy (whole, &truncated, sizeof (Bits));
+        return { v - __builtin_convertvector (truncated, Values) };
+    }
+
+    // dsp::fastExp2, lane by lane.
+    FourLanes exp2() const noexcept
+    {
+        const FourLanes x = min (max (*this, all (-126.0f)), all (126.0f));
+        const FourLanes shift = all (12582912.0f);
+        const FourLanes whole = (x + shift) - shift;
+        const FourLanes f = x - whole;
+        FourLanes p = all (0.000154035304f);
+        for (float c : { 0.00133335581f, 0.00961812911f, 0.0555041087f, 0.240226507f, 0.693147181f, 1.0f })
+            p = p * f + all (c);
+        const Bits exponent = (__builtin_convertvector (whole.v, Bits) + 127) << 23;
+        return { p.v * (Values) exponent };
+    }
+
     // Each lane below `tiny` in magnitude becomes 0.
     FourLanes flushed() const noexcept
     {

@@ -127,10 +127,12 @@ void SpaceReverb::prepare (double newSampleRate)
 
     shimmerBuffer.assign ((size_t) ((int) (sr * 0.1) + 8), 0.0f);
 
-    // The shortest spring delay a call can ask for: shortest spring, smallest size,
-    // the walk at its lowest, less a sample of margin; the clamp keeps it at least 1.
-    const double shortestLoop = springMs[0] * 0.6 * sr / 1000.0 - 1.0 - springWalkDepth * sr - 1.0;
-    springChunkLimit = juce::jlimit (1, maxChunk, (int) shortestLoop);
+    // The shortest delay a SPRING call can read: the chirp at the smallest size (the
+    // springs are longer even with their walk at its lowest), less a sample of margin;
+    // the clamps keep every delay at least 1.
+    const double shortestSpring = springMs[0] * 0.6 * sr / 1000.0 - 1.0 - springWalkDepth * sr;
+    const double shortestChirp = chirpMs * 0.6 * sr / 1000.0 - 1.0;
+    springChunkLimit = juce::jlimit (1, maxChunk, (int) (std::min (shortestSpring, shortestChirp) - 1.0));
 
     reset();
 }
@@ -259,17 +261,31 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
 
     float* line[numLines];
     int lineLength[numLines];
-    float lineBase[numLines];
     int writeAt[numLines];
-    float filterState[numLines];
+    alignas (16) float lineBase[numLines], longestRead[numLines];
     for (int j = 0; j < numLines; ++j)
     {
         line[j] = lines[j].data();
         lineLength[j] = (int) lines[j].size();
         lineBase[j] = (float) (lineMs[j] * sr / 1000.0);
+        longestRead[j] = (float) (lineLength[j] - 4);
         writeAt[j] = lineIndex[j];
-        filterState[j] = lineDamp[j];
     }
+
+    // The eight lines' lengths, filters and gains go four at a time.
+    using dsp::FourLanes;
+    constexpr int groups = numLines / 4;
+    FourLanes base[groups], weight1[groups], weight2[groups], longest[groups], filter[groups];
+    for (int g = 0; g < groups; ++g)
+    {
+        base[g] = FourLanes::load (lineBase + 4 * g);
+        weight1[g] = FourLanes::load (modWeight1 + 4 * g);
+        weight2[g] = FourLanes::load (modWeight2 + 4 * g);
+        longest[g] = FourLanes::load (longestRead + 4 * g);
+        filter[g] = FourLanes::load (lineDamp + 4 * g);
+    }
+    const FourLanes shortest = FourLanes::all (2.0f), dampLanes = FourLanes::all (damp),
+                    decayLanes = FourLanes::all (decayPerSample);
 
     float* const preLine = predelay.data();
     const int preLength = (int) predelay.size();
@@ -363,32 +379,51 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
         if (phaseSlow >= 1.0)
             phaseSlow -= 1.0;
 
-        float o[numLines], d[numLines];
-        for (int j = 0; j < numLines; ++j)
+        alignas (16) float o[numLines], fraction[numLines];
+        std::int32_t whole[numLines];
+        FourLanes gain[groups];
+        for (int g = 0; g < groups; ++g)
         {
-            d[j] = lineBase[j] * lengthFactor + modWeight1[j] * m1 + modWeight2[j] * m2;
-            d[j] = clampSafe (d[j], 2.0f, (float) (lineLength[j] - 4));
-            o[j] = readBehind (line[j], lineLength[j], writeAt[j], d[j]);
+            const FourLanes k = FourLanes::all (lengthFactor);
+            const FourLanes d = FourLanes::min (FourLanes::max (base[g] * k + weight1[g] * FourLanes::all (m1) + weight2[g] * FourLanes::all (m2),
+                                                                shortest),
+                                                longest[g]);
+            d.split (whole + 4 * g).store (fraction + 4 * g);
+            gain[g] = (d * decayLanes).exp2();
         }
 
         for (int j = 0; j < numLines; ++j)
         {
-            filterState[j] = flush (filterState[j] + (o[j] - filterState[j]) * damp);
-            o[j] = filterState[j] * dsp::fastExp2 (d[j] * decayPerSample);
+            int newer = writeAt[j] - whole[j];
+            if (newer < 0)
+                newer += lineLength[j];
+            const int older = newer == 0 ? lineLength[j] - 1 : newer - 1;
+            o[j] = line[j][newer] + (line[j][older] - line[j][newer]) * fraction[j];
+        }
+
+        // A one-pole low-pass per line (a = 1 passes it unfiltered), then the line's share
+        // of a 60 dB fall over the decay time.
+        for (int g = 0; g < groups; ++g)
+        {
+            filter[g] = (filter[g] + (FourLanes::load (o + 4 * g) - filter[g]) * dampLanes).flushed();
+            (filter[g] * gain[g]).store (o + 4 * g);
         }
 
         const float p0 = o[0] + o[1], p1 = o[2] + o[3], p2 = o[4] + o[5], p3 = o[6] + o[7];
         const float q0 = o[0] - o[1], q1 = o[2] - o[3], q2 = o[4] - o[5], q3 = o[6] - o[7];
         const float c = hadamardScale;
-        const float mixed[numLines] = {
+        alignas (16) const float mixed[numLines] = {
             (p0 + p1 + p2 + p3) * c + e, (q0 + q1 + q2 + q3) * c - e,
             (p0 - p1 + p2 - p3) * c + e, (q0 - q1 + q2 - q3) * c - e,
             (p0 + p1 - p2 - p3) * c + e, (q0 + q1 - q2 - q3) * c - e,
             (p0 - p1 - p2 + p3) * c + e, (q0 - q1 - q2 + q3) * c - e,
         };
+        alignas (16) float written[numLines];
+        for (int g = 0; g < groups; ++g)
+            FourLanes::load (mixed + 4 * g).flushed().store (written + 4 * g);
         for (int j = 0; j < numLines; ++j)
         {
-            line[j][writeAt[j]] = flush (mixed[j]);
+            line[j][writeAt[j]] = written[j];
             if (++writeAt[j] == lineLength[j])
                 writeAt[j] = 0;
         }
@@ -406,10 +441,9 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
     }
 
     for (int j = 0; j < numLines; ++j)
-    {
         lineIndex[j] = writeAt[j];
-        lineDamp[j] = filterState[j];
-    }
+    for (int g = 0; g < groups; ++g)
+        filter[g].store (lineDamp + 4 * g);
     predelayIndex = preIndex;
     smoothedSize = size;
     modPhase = phase;
@@ -494,12 +528,15 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
 void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
                                const SpringCall& call) noexcept
 {
+    using dsp::FourLanes;
     const double sr = sampleRate;
     const int mask = springMask[0];
     const int firstWrite = springIndex[0];
     const float longestDelay = (float) (mask - springHeadroom);
+    const float longestChirp = (float) (chirpMask - 8);
 
-    // First pass, sample by sample: input band, the walks and the two taps of every spring.
+    // First pass, sample by sample: the input band, each spring's walk and two taps, and
+    // the chirp loop's input. Nothing here reads what this chunk will write.
     float* const preLine = predelay.data();
     const int preLength = (int) predelay.size();
     int preIndex = predelayIndex;
@@ -516,13 +553,14 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
         countdown[k] = walkCountdown[k];
     }
     dsp::Svf band0 = inputBand[0], band1 = inputBand[1], band2 = inputBand[2];
-    float* const springInput = stageA + dispersionSlots * numSprings;
+    float split = chirpSplit;
+    float* const chirpData = chirpLine.data();
+    float* const springInput = stageSignal[0] + dispersionSlots * numSprings;
 
     for (int i = 0; i < n; ++i)
     {
         size += (call.sizeTarget - size) * call.sizeCoefficient;
         const float z = size * 0.8f + 0.6f;
-        chunkSizeFactor[i] = z;
 
         const float x = call.frozen ? 0.0f : 0.5f * ((inL != nullptr ? inL[i] : 0.0f) + (inR != nullptr ? inR[i] : 0.0f));
         preLine[preIndex] = x;
@@ -537,11 +575,8 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
         if (++preIndex == preLength)
             preIndex = 0;
 
-        band = band0.highPass (band, call.inputHighPass);
-        band = band1.lowPass (band, call.inputLowPass);
-        band = band2.lowPass (band, call.inputLowPass);
-        const float u = flush (std::tanh (1.6f * band) * 0.625f);
-        chunkInput[i] = u;
+        band = band2.lowPass (band1.lowPass (band0.highPass (band, call.inputHighPass), call.inputLowPass), call.inputLowPass);
+        const float u = flush (dsp::fastTanh (1.6f * band) * 0.625f);
 
         const int writeAt = (firstWrite + i) & mask;
         for (int k = 0; k < numSprings; ++k)
@@ -562,6 +597,11 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
             const float tap2 = readBehindMasked (springData[k], mask, writeAt, delay + call.tapOffset[k]);
             springInput[i * numSprings + k] = flush (springInputGain[k] * u + (tap2 * 0.2f + tap1) * 0.8333333f);
         }
+
+        // What lies above 2 kHz joins the chirp loop.
+        split = flush (split + (u - split) * call.chirpSplitCoefficient);
+        const float chirpDelay = clampSafe (call.chirpLengthBase * z - 1.0f, 1.0f, longestChirp);
+        chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
     }
     for (int k = 0; k < numSprings; ++k)
     {
@@ -572,144 +612,183 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
     inputBand[0] = band0;
     inputBand[1] = band1;
     inputBand[2] = band2;
+    chirpSplit = split;
     predelayIndex = preIndex;
     smoothedSize = size;
 
     const float* const dispersedChunk = disperse (n, call.stageDelay);
+    chirpAllpasses (n);
 
-    // Second pass, sample by sample: the spring loops, the chirp loop and the output band.
-    float lowPass[numSprings];
-    for (int k = 0; k < numSprings; ++k)
-        lowPass[k] = springLowPass[k];
-    float split = chirpSplit, chirpLow = chirpLowPass;
-    float chirpInput[chirpStages], chirpOutput[chirpStages];
-    for (int s = 0; s < chirpStages; ++s)
-    {
-        chirpInput[s] = chirpX[s];
-        chirpOutput[s] = chirpY[s];
-    }
-    float* const chirpData = chirpLine.data();
-    int chirpAt = chirpIndex;
-    const float longestChirp = (float) (chirpMask - 8);
-
+    // Second pass, sample by sample: the loops' filters and saturators, and the output band.
     float* springWrite[numSprings];
     for (int k = 0; k < numSprings; ++k)
         springWrite[k] = springLine[k].data();
+    FourLanes lowPass = FourLanes::load (springLowPass);
+    const FourLanes loopLowPass = FourLanes::all (call.loopLowPass);
+    const FourLanes loopGain = FourLanes::load (call.loopGain);
+    float chirpLow = chirpLowPass;
     dsp::Svf leftHigh = outputBand[0][0], leftLow1 = outputBand[0][1], leftLow2 = outputBand[0][2];
     dsp::Svf rightHigh = outputBand[1][0], rightLow1 = outputBand[1][1], rightLow2 = outputBand[1][2];
 
     for (int i = 0; i < n; ++i)
     {
-        const float* dispersed = dispersedChunk + i * numSprings;
+        const float* const dispersed = dispersedChunk + i * numSprings;
+        FourLanes loop = FourLanes::load (dispersed);
+        if (! call.frozen)
+        {
+            lowPass = (lowPass + (loop - lowPass) * loopLowPass).flushed();
+            loop = lowPass;
+        }
+        float written[numSprings];
+        ((loop * loopGain).saturated() * FourLanes::all (2.0f)).store (written);
         const int writeAt = (firstWrite + i) & mask;
         for (int k = 0; k < numSprings; ++k)
-        {
-            float v = dispersed[k];
-            if (! call.frozen)
-            {
-                lowPass[k] = flush (lowPass[k] + (v - lowPass[k]) * call.loopLowPass);
-                v = lowPass[k];
-            }
-            springWrite[k][writeAt] = saturate (v * call.loopGain[k]) * 2.0f;
-        }
+            springWrite[k][writeAt] = written[k];
 
-        const float u = chunkInput[i];
-        split = flush (split + (u - split) * call.chirpSplitCoefficient);
-        const float chirpDelay = clampSafe (call.chirpLengthBase * chunkSizeFactor[i] - 1.0f, 1.0f, longestChirp);
-        float s = readBehindMasked (chirpData, chirpMask, chirpAt, chirpDelay) + (u - split);
-        // y = 0.55 x + x[n-1] - 0.55 y[n-1], grouped so that only one multiply and one add
-        // lie on the chain from stage to stage.
-        for (int stage = 0; stage < chirpStages; ++stage)
-        {
-            const float y = chirpCoefficient * s + (chirpInput[stage] - chirpCoefficient * chirpOutput[stage]);
-            chirpInput[stage] = flush (s);
-            chirpOutput[stage] = flush (y);
-            s = y;
-        }
-        float loop = s;
+        const float s = chirpSignal[i];
+        float chirpLoop = s;
         if (! call.frozen)
         {
             chirpLow = flush (chirpLow + (s - chirpLow) * call.chirpLowPassCoefficient);
-            loop = chirpLow;
+            chirpLoop = chirpLow;
         }
-        chirpData[chirpAt] = saturate (loop * call.chirpLoopGain) * 2.0f;
-        chirpAt = (chirpAt + 1) & chirpMask;
+        chirpData[(chirpIndex + i) & chirpMask] = saturate (chirpLoop * call.chirpLoopGain) * 2.0f;
 
         float left = dispersed[0] + 0.6f * dispersed[2] - 0.45f * dispersed[3] + 0.35f * s;
         float right = dispersed[1] - 0.6f * dispersed[2] + 0.45f * dispersed[3] - 0.35f * s;
-
         left = leftLow2.lowPass (leftLow1.lowPass (leftHigh.highPass (left, call.outputHighPass), call.outputLowPass), call.outputLowPass);
         right = rightLow2.lowPass (rightLow1.lowPass (rightHigh.highPass (right, call.outputHighPass), call.outputLowPass), call.outputLowPass);
-
         outL[i] += call.outputGain * left;
         outR[i] += call.outputGain * right;
     }
 
+    lowPass.store (springLowPass);
     for (int k = 0; k < numSprings; ++k)
-    {
-        springLowPass[k] = lowPass[k];
         springIndex[k] = (firstWrite + n) & springMask[k];
-    }
+    chirpIndex = (chirpIndex + n) & chirpMask;
+    chirpLowPass = chirpLow;
     outputBand[0][0] = leftHigh;
     outputBand[0][1] = leftLow1;
     outputBand[0][2] = leftLow2;
     outputBand[1][0] = rightHigh;
     outputBand[1][1] = rightLow1;
     outputBand[1][2] = rightLow2;
-    chirpSplit = split;
-    chirpLowPass = chirpLow;
-    for (int s = 0; s < chirpStages; ++s)
-    {
-        chirpX[s] = chirpInput[s];
-        chirpY[s] = chirpOutput[s];
-    }
-    chirpIndex = chirpAt;
 }
 
-// 80 allpass stages per spring, each y = x[n - D] - 0.6 x[n] + 0.6 y[n - D], run stage by
-// stage over the chunk with the four springs in one vector. A stage's recursion reaches
-// D samples back, so D chains are in flight at once, where sample by sample the 80
-// stages would form one long chain of dependent multiplies. The stage's history comes in
-// from its slots before the chunk and its last D samples go back after it, flushed; no
-// slot further back is ever read. Returns the last stage's outputs for the chunk.
+// The chirp's 16 first-order allpasses, y = 0.55 x + x[n-1] - 0.55 y[n-1], in place over
+// the chunk, four stages per pass. Grouped as (0.55 x + x[n-1]) - 0.55 y[n-1], a stage's
+// own recursion is one multiply and one subtraction long, and the four stages of a pass
+// overlap from sample to sample.
+void SpaceReverb::chirpAllpasses (int n) noexcept
+{
+    constexpr int perPass = 4;
+    static_assert (chirpStages % perPass == 0);
+    const float a = chirpCoefficient;
+
+    for (int first = 0; first < chirpStages; first += perPass)
+    {
+        float x0 = chirpX[first], x1 = chirpX[first + 1], x2 = chirpX[first + 2], x3 = chirpX[first + 3];
+        float y0 = chirpY[first], y1 = chirpY[first + 1], y2 = chirpY[first + 2], y3 = chirpY[first + 3];
+        for (int i = 0; i < n; ++i)
+        {
+            const float in = chirpSignal[i];
+            const float out0 = (a * in + x0) - a * y0;
+            const float out1 = (a * out0 + x1) - a * y1;
+            const float out2 = (a * out1 + x2) - a * y2;
+            const float out3 = (a * out2 + x3) - a * y3;
+            x0 = in;
+            x1 = out0;
+            x2 = out1;
+            x3 = out2;
+            y0 = out0;
+            y1 = out1;
+            y2 = out2;
+            y3 = out3;
+            chirpSignal[i] = out3;
+        }
+        chirpX[first] = flush (x0);
+        chirpX[first + 1] = flush (x1);
+        chirpX[first + 2] = flush (x2);
+        chirpX[first + 3] = flush (x3);
+        chirpY[first] = flush (y0);
+        chirpY[first + 1] = flush (y1);
+        chirpY[first + 2] = flush (y2);
+        chirpY[first + 3] = flush (y3);
+    }
+}
+
+// 80 allpass stages per spring, each y = x[n - D] - 0.6 x[n] + 0.6 y[n - D], computed as
+// 0.6 (y[n - D] - x[n]) + x[n - D] with one multiply. The four springs share one vector,
+// and the chunk runs four stages per pass, stage by stage within each sample: a stage
+// reaches D samples back, never into the current sample's neighbours, so successive
+// samples overlap in the processor, where sample by sample across all 80 stages they
+// would form one long chain of dependent operations. Each stage's history comes in from
+// its slots before the chunk and its last D samples go back after it, flushed; no slot
+// further back is ever read. Returns the last stage's outputs for the chunk.
 const float* SpaceReverb::disperse (int n, int delay) noexcept
 {
     using dsp::FourLanes;
     const FourLanes a = FourLanes::all (dispersionCoefficient);
     constexpr int slotMask = dispersionSlots - 1;
-    constexpr int history = dispersionSlots * numSprings; // where the chunk starts in a stage array
+    constexpr int history = dispersionSlots * numSprings; // where the chunk starts in a signal
+    constexpr int stride = dispersionSlots * numSprings;  // one stage's slots
     const int firstSlot = dispersionSlot;
     const int back = delay * numSprings;
+    const int kept = std::min (delay, n);
 
-    float* x = stageA;
-    float* y = stageB;
-    for (int stage = 0; stage < dispersionStages; ++stage)
+    float* signal[fusedStages + 1];
+    for (int j = 0; j <= fusedStages; ++j)
+        signal[j] = stageSignal[j];
+
+    for (int first = 0; first < dispersionStages; first += fusedStages)
     {
-        float* const in = dispersionIn + stage * dispersionSlots * numSprings;
-        float* const out = dispersionOut + stage * dispersionSlots * numSprings;
-
         for (int r = 1; r <= delay; ++r)
         {
             const int slot = ((firstSlot - r) & slotMask) * numSprings;
-            FourLanes::load (in + slot).store (x + history - r * numSprings);
-            FourLanes::load (out + slot).store (y + history - r * numSprings);
+            const int at = history - r * numSprings;
+            FourLanes::load (dispersionIn + first * stride + slot).store (signal[0] + at);
+            for (int j = 0; j < fusedStages; ++j)
+                FourLanes::load (dispersionOut + (first + j) * stride + slot).store (signal[j + 1] + at);
         }
 
+        float* const s0 = signal[0];
+        float* const s1 = signal[1];
+        float* const s2 = signal[2];
+        float* const s3 = signal[3];
+        float* const s4 = signal[4];
         for (int i = history; i < history + n * numSprings; i += numSprings)
-            (FourLanes::load (x + i - back) - a * FourLanes::load (x + i) + a * FourLanes::load (y + i - back)).store (y + i);
+        {
+            const int past = i - back;
+            const FourLanes p1 = FourLanes::load (s1 + past), p2 = FourLanes::load (s2 + past),
+                            p3 = FourLanes::load (s3 + past), p4 = FourLanes::load (s4 + past);
+            const FourLanes y1 = a * (p1 - FourLanes::load (s0 + i)) + FourLanes::load (s0 + past);
+            y1.store (s1 + i);
+            const FourLanes y2 = a * (p2 - y1) + p1;
+            y2.store (s2 + i);
+            const FourLanes y3 = a * (p3 - y2) + p2;
+            y3.store (s3 + i);
+            const FourLanes y4 = a * (p4 - y3) + p3;
+            y4.store (s4 + i);
+        }
 
-        for (int r = 1; r <= std::min (delay, n); ++r)
+        for (int r = 1; r <= kept; ++r)
         {
             const int slot = ((firstSlot + n - r) & slotMask) * numSprings;
             const int at = history + (n - r) * numSprings;
-            FourLanes::load (x + at).flushed().store (in + slot);
-            FourLanes::load (y + at).flushed().store (out + slot);
+            FourLanes::load (signal[0] + at).flushed().store (dispersionIn + first * stride + slot);
+            for (int j = 0; j < fusedStages; ++j)
+            {
+                const FourLanes y = FourLanes::load (signal[j + 1] + at).flushed();
+                y.store (dispersionOut + (first + j) * stride + slot);
+                if (j + 1 < fusedStages)
+                    y.store (dispersionIn + (first + j + 1) * stride + slot);
+            }
         }
 
-        std::swap (x, y);
+        std::swap (signal[0], signal[fusedStages]);
     }
     dispersionSlot = (firstSlot + n) & slotMask;
-    return x + history;
+    return signal[0] + history;
 }
 
 } // namespace vesk

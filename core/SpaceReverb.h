@@ -65,6 +65,7 @@ private:
     void springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
                       const SpringCall& call) noexcept;
     const float* disperse (int n, int delay) noexcept;
+    void chirpAllpasses (int n) noexcept;
     int predelaySamples (const Params& params) const noexcept;
 
     double sampleRate = 44100.0;
@@ -121,17 +122,17 @@ private:
     int currentType = hall;
 
     // SPRING runs in chunks no longer than its shortest possible loop, so a chunk's reads
-    // of the spring lines never need what the same chunk writes: the dispersion can then
-    // run stage by stage over the whole chunk rather than sample by sample.
+    // of the spring and chirp lines never need what the same chunk writes: the allpass
+    // chains can then run stage by stage over the whole chunk rather than sample by sample.
     static constexpr int maxChunk = 64;
     static constexpr int stageLength = (dispersionSlots + maxChunk) * numSprings;
     int springChunkLimit = 1;
-    // One stage's inputs and outputs over a chunk, each after the stage's history, so the
-    // inner loop reads plain arrays. The two trade roles from stage to stage.
-    alignas (16) float stageA[stageLength] {};
-    alignas (16) float stageB[stageLength] {};
-    float chunkInput[maxChunk] {};
-    float chunkSizeFactor[maxChunk] {};
+    // The signals between stages over a chunk, each after its stage's history, so the
+    // inner loop reads plain arrays. A pass runs fusedStages stages at once.
+    static constexpr int fusedStages = 4;
+    static_assert (dispersionStages % fusedStages == 0);
+    alignas (16) float stageSignal[fusedStages + 1][stageLength] {};
+    float chirpSignal[maxChunk] {};
 
     JUCE_DECLARE_NON_COPYABLE (SpaceReverb)
 };

@@ -139,6 +139,13 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     const bool filteredOutput = voicing.filteredOutput;
     const double shortestRead = 1.0, longestRead = length - lineMargin;
 
+    // Wow and flutter turn by a fixed step each sample: a rotation gives their sines
+    // without a library call per sample, started afresh from the phases on every call.
+    double wowSin = std::sin (twoPi * wowPhase), wowCos = std::cos (twoPi * wowPhase);
+    double flutterSin = std::sin (twoPi * flutterPhase), flutterCos = std::cos (twoPi * flutterPhase);
+    const double wowTurnCos = std::cos (twoPi * wowStep), wowTurnSin = std::sin (twoPi * wowStep);
+    const double flutterTurnCos = std::cos (twoPi * flutterStep), flutterTurnSin = std::sin (twoPi * flutterStep);
+
     float* const left = lineL.data();
     float* const right = lineR.data();
     int at = writeIndex;
@@ -167,9 +174,7 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
         }
         else
         {
-            double r = d;
-            if (depth > 0.0f)
-                r += wowSamples * std::sin (twoPi * wow) + flutterSamples * std::sin (twoPi * flutter);
+            const double r = d + wowSamples * wowSin + flutterSamples * flutterSin;
             const double position = behind (at, clampSafe (r, shortestRead, longestRead), length);
             readL = cubicRead (left, length, position);
             readR = cubicRead (right, length, position);
@@ -212,6 +217,12 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
             at = 0;
         wow = wrapPhase (wow + wowStep);
         flutter = wrapPhase (flutter + flutterStep);
+        const double nextWow = wowSin * wowTurnCos + wowCos * wowTurnSin;
+        wowCos = wowCos * wowTurnCos - wowSin * wowTurnSin;
+        wowSin = nextWow;
+        const double nextFlutter = flutterSin * flutterTurnCos + flutterCos * flutterTurnSin;
+        flutterCos = flutterCos * flutterTurnCos - flutterSin * flutterTurnSin;
+        flutterSin = nextFlutter;
     }
 
     writeIndex = at;

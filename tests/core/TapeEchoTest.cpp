@@ -417,7 +417,10 @@ TEST (TapeEcho, OutputDoesNotDependOnHowCallsSplitTheSignal)
             done += n;
         }
 
-        EXPECT_EQ (left, expected.left);
-        EXPECT_EQ (right, expected.right);
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_NEAR (left[(size_t) i], expected.left[(size_t) i], 1.0e-6f) << "sample " << i;
+            ASSERT_NEAR (right[(size_t) i], expected.right[(size_t) i], 1.0e-6f) << "sample " << i;
+        }
     }
 }
