@@ -45,14 +45,14 @@ void run (benchmark::State& state, Effect& effect, const Params& params)
         b = (b + 1) % blocks;
     }
 
-    // The inverted rate of samples: time per stereo sample, which the console shows as
-    // "...ns" and the JSON output in seconds.
-    state.counters["per_sample"] = benchmark::Counter ((double) block,
+    // The inverted rate of samples is the time per stereo sample: the console shows it
+    // as "...ns", the JSON output in seconds.
+    state.counters["ns_per_sample"] = benchmark::Counter ((double) block,
                                                        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed ((int64_t) state.iterations() * block);
 }
 
-void spaceReverb (benchmark::State& state)
+void spaceReverb (benchmark::State& state, int type)
 {
     auto reverb = std::make_unique<vesk::SpaceReverb>();
     reverb->prepare (rate);
@@ -60,11 +60,11 @@ void spaceReverb (benchmark::State& state)
     params.size = 0.45f;
     params.decay = 1.8f;
     params.level = 0.7f;
-    params.type = (int) state.range (0);
+    params.type = type;
     run (state, *reverb, params);
 }
 
-void tapeEcho (benchmark::State& state)
+void tapeEcho (benchmark::State& state, int type)
 {
     auto echo = std::make_unique<vesk::TapeEcho>();
     echo->prepare (rate);
@@ -72,10 +72,18 @@ void tapeEcho (benchmark::State& state)
     params.time = 0.75 * 60.0 / 120.0 * rate; // 1/8. at 120 BPM
     params.feedback = 0.35f * 0.95f;
     params.level = 0.6f;
-    params.type = (int) state.range (0);
+    params.type = type;
     run (state, *echo, params);
 }
 } // namespace
 
-BENCHMARK (spaceReverb)->ArgName ("type")->DenseRange (0, vesk::SpaceReverb::numTypes - 1);
-BENCHMARK (tapeEcho)->ArgName ("type")->DenseRange (0, vesk::TapeEcho::numTypes - 1);
+BENCHMARK_CAPTURE (spaceReverb, HALL, vesk::SpaceReverb::hall);
+BENCHMARK_CAPTURE (spaceReverb, ROOM, vesk::SpaceReverb::room);
+BENCHMARK_CAPTURE (spaceReverb, PLATE, vesk::SpaceReverb::plate);
+BENCHMARK_CAPTURE (spaceReverb, SPRING, vesk::SpaceReverb::spring);
+BENCHMARK_CAPTURE (spaceReverb, SHIMMER, vesk::SpaceReverb::shimmer);
+BENCHMARK_CAPTURE (spaceReverb, CLOUD, vesk::SpaceReverb::cloud);
+BENCHMARK_CAPTURE (tapeEcho, TAPE, vesk::TapeEcho::tape);
+BENCHMARK_CAPTURE (tapeEcho, DIGITAL, vesk::TapeEcho::digital);
+BENCHMARK_CAPTURE (tapeEcho, BUCKET, vesk::TapeEcho::bucket);
+BENCHMARK_CAPTURE (tapeEcho, REVERSE, vesk::TapeEcho::reverse);

@@ -75,18 +75,6 @@ namespace
         s = next;
     }
 
-    // Linear read d samples behind the write index of a line wrapped by modulo.
-    inline float readBehind (const float* line, int length, int writeIndex, float d) noexcept
-    {
-        const int whole = (int) d;
-        const float fraction = d - (float) whole;
-        int newer = writeIndex - whole;
-        if (newer < 0)
-            newer += length;
-        const int older = newer == 0 ? length - 1 : newer - 1;
-        return line[newer] + (line[older] - line[newer]) * fraction;
-    }
-
     // Linear read d samples behind the write index of a power-of-two line.
     inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
     {

@@ -47,6 +47,7 @@ public:
     void process (const float* inL, const float* inR, float* outL, float* outR, int n,
                   const Params& params) noexcept;
 
+    // The structure's fixed sizes.
     static constexpr int numLines = 8;
     static constexpr int numDiffusers = 4;
     static constexpr int numSprings = 4;
@@ -85,7 +86,8 @@ private:
 
     float smoothedSize = 0.5f;
 
-    // The four springs side by side, so each step works on all four lanes at once.
+    // One array per quantity with the four springs side by side, so a step can work on
+    // all four at once.
     std::vector<float> springLine[numSprings];
     int springIndex[numSprings] {};
     int springMask[numSprings] {};

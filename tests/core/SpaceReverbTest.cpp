@@ -389,3 +389,49 @@ TEST (SpaceReverb, WildParametersStayFinite)
         EXPECT_LT (peak (out), 4.0f);
     }
 }
+
+TEST (SpaceReverb, ModulatedLinesNeverJump)
+{
+    // A frozen network holding a 200 Hz tone plays a 200 Hz tone: no sample may step
+    // further than the tone's own steepest slope allows. A modulator whose phase jumped
+    // as it wrapped would move a line's read point by many samples at once. The window
+    // covers a full turn of the slower modulator of each type.
+    struct Case
+    {
+        int type;
+        double seconds;
+    };
+    const Case cases[] = { { SpaceReverb::hall, 5.0 }, { SpaceReverb::cloud, 8.0 } };
+    const double hz = 200.0;
+    const double omega = juce::MathConstants<double>::twoPi * hz / rate;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (typeNames[c.type]);
+        const int length = (int) (c.seconds * rate);
+        const int freezeAt = (int) (1.0 * rate);
+        std::vector<float> tone ((size_t) length, 0.0f);
+        for (int i = 0; i < freezeAt; ++i)
+            tone[(size_t) i] = 0.5f * (float) std::sin (omega * i);
+
+        auto reverb = preparedReverb();
+        auto params = paramsFor (c.type);
+        Stereo out;
+        render (*reverb, params, std::vector<float> (tone.begin(), tone.begin() + freezeAt), out);
+        params.freeze = true;
+        render (*reverb, params, tone, out, freezeAt);
+
+        for (const auto* side : { &out.left, &out.right })
+        {
+            const int from = freezeAt + (int) (0.5 * rate);
+            float loudest = 0.0f, steepest = 0.0f;
+            for (int i = from; i < length; ++i)
+            {
+                loudest = std::max (loudest, std::abs ((*side)[(size_t) i]));
+                steepest = std::max (steepest, std::abs ((*side)[(size_t) i] - (*side)[(size_t) i - 1]));
+            }
+            ASSERT_GT (loudest, 0.0f);
+            EXPECT_LT (steepest, 1.5 * omega * loudest);
+        }
+    }
+}
