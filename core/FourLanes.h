@@ -35,8 +35,14 @@ struct FourLanes
 
     friend FourLanes operator/ (FourLanes a, FourLanes b) noexcept { return { a.v / b.v }; }
 
-    static FourLanes min (FourLanes a, FourLanes b) noexcept { return { a.v < b.v ? a.v : b.v }; }
-    static FourLanes max (FourLanes a, FourLanes b) noexcept { return { a.v > b.v ? a.v : b.v }; }
+    // Selected through masks rather than a vector ?:, which not every compiler takes.
+    static FourLanes min (FourLanes a, FourLanes b) noexcept { return select (a.v < b.v, a, b); }
+    static FourLanes max (FourLanes a, FourLanes b) noexcept { return select (a.v > b.v, a, b); }
+
+    static FourLanes select (Bits mask, FourLanes whereSet, FourLanes elsewhere) noexcept
+    {
+        return { (Values) (((Bits) whereSet.v & mask) | ((Bits) elsewhere.v & ~mask)) };
+    }
 
     // The rational soft clip of dsp::saturate, lane by lane.
     FourLanes saturated() const noexcept
