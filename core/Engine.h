@@ -144,7 +144,18 @@ private:
         float d1 = 0.0f;             // a one-second decay per sample
     };
 
+    struct WireSettings;
+
     void computeRateConstants() noexcept;
+    // The voice's signal for a sub-block when body A does not hear itself within it.
+    void renderOpenLoop (Voice&, bool wireOn, const WireSettings&, const float* bLevel, float mix,
+                         float* signal, int numSamples) noexcept;
+    // The voice's signal sample by sample, for the WIRE BACK loop, a bow or a BODY A fade.
+    void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const float* bLevel, const float* mix,
+                           float* signal, int numSamples) noexcept;
+    static void wireInto (const WireSettings&, juce::Random& wireRandom, float x, float impulse,
+                          float& impulseB, float& driveB) noexcept;
+    void wireBack (Voice&, float y, float back, bool strikerStopped) const noexcept;
     Voice& chooseVoice (int pad, int note, bool keys, bool audition) noexcept;
     void endVoice (Voice& voice) noexcept;
 

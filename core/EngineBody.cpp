@@ -1,7 +1,10 @@
 #include "EngineBody.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vesk::tolvane
 {
@@ -13,21 +16,66 @@ namespace
     constexpr float rootSumSquare = 0.16f;
 }
 
+namespace
+{
+    // 1 - e^x for the small negative x of a pole radius, where 1 - exp (x) would lose
+    // most of its digits; accurate to float precision for |x| up to 0.5.
+    inline float oneMinusExp (float x) noexcept
+    {
+        if (x < -0.5f)
+            return 1.0f - std::exp (x);
+        return -x * (1.0f + x * (0.5f + x * (1.0f / 6.0f + x * (1.0f / 24.0f + x * (1.0f / 120.0f + x * (1.0f / 720.0f))))));
+    }
+} // namespace
+
 void EngineBody::set (const Part& part, double sampleRate, float bodyFrequency, float decayScale,
                       float material, float position, float bright, float stretch, int modeCount,
                       float felt, float ringCap) noexcept
 {
     const int n = std::clamp (std::min (modeCount, part.count), 0, maxModes);
+
+    // The same inputs give the same modes, and most sub-blocks change nothing: then
+    // there is nothing to do (the state of the modes goes on either way).
+    Inputs inputs;
+    inputs.sampleRate = sampleRate;
+    inputs.frequency = bodyFrequency;
+    inputs.decayScale = decayScale;
+    inputs.material = material;
+    inputs.position = position;
+    inputs.bright = bright;
+    inputs.stretch = stretch;
+    inputs.felt = felt;
+    inputs.ringCap = ringCap;
+    inputs.modes = n;
+    const auto modeBytes = sizeof (float) * (size_t) n;
+    if (memoValid && std::memcmp (&inputs, &memo, sizeof (Inputs)) == 0
+        && std::memcmp (part.ratio, memoRatio, modeBytes) == 0
+        && std::memcmp (part.decay, memoDecay, modeBytes) == 0
+        && std::memcmp (part.amp, memoAmp, modeBytes) == 0)
+        return;
+
+    memo = inputs;
+    std::memcpy (memoRatio, part.ratio, modeBytes);
+    std::memcpy (memoDecay, part.decay, modeBytes);
+    std::memcpy (memoAmp, part.amp, modeBytes);
+    memoValid = true;
+
     const float rate = (float) sampleRate;
     const float highest = 0.45f * rate;
 
-    // Powers of the stretched ratio rho are taken through its logarithm: rho itself,
-    // the material tilt of the decay and the brightness tilt of the gain all share it.
+    // Powers of the ratio rho are taken through its logarithm, and only when they
+    // differ from 1: at the default stretch, material and brightness none is needed.
     const float stretchPower = 1.0f + 0.25f * stretch;
     const float materialPower = (material - 0.5f) * 1.6f;
     const float brightPower = 0.6f * bright;
+    const bool stretched = stretchPower != 1.0f;
+    const bool needLog = stretched || materialPower != 0.0f || brightPower != 0.0f;
     const float feltScale = 1.0f - 0.92f * felt;
-    const float positionAngle = pi * (0.13f + 0.37f * position);
+
+    // sin ((i + 1) a) for the position weights, by the Chebyshev recurrence.
+    const double positionAngle = juce::MathConstants<double>::pi * (0.13 + 0.37 * (double) position);
+    const double twoCos = 2.0 * std::cos (positionAngle);
+    double sinPrevious = 0.0, sinNow = std::sin (positionAngle);
 
     float rawGain[maxModes];
     float driveFactor[maxModes];
@@ -35,8 +83,14 @@ void EngineBody::set (const Part& part, double sampleRate, float bodyFrequency, 
 
     for (int i = 0; i < n; ++i)
     {
-        const float logRho = std::log (std::max (part.ratio[i], 0.01f)) * stretchPower;
-        const float rho = std::exp (logRho);
+        const float weight = ((float) std::abs (sinNow) * 0.85f + 0.15f) * part.amp[i];
+        const double sinNext = twoCos * sinNow - sinPrevious;
+        sinPrevious = sinNow;
+        sinNow = sinNext;
+
+        const float ratio = std::max (part.ratio[i], 0.01f);
+        const float logRho = needLog ? std::log (ratio) * stretchPower : 0.0f;
+        const float rho = stretched ? std::exp (logRho) : ratio;
         const float f = rho * bodyFrequency;
 
         // Below hearing or near Nyquist a mode would only rumble or alias.
@@ -48,7 +102,9 @@ void EngineBody::set (const Part& part, double sampleRate, float bodyFrequency, 
             continue;
         }
 
-        float decayTime = std::exp (logRho * materialPower) * part.decay[i] * decayScale * feltScale;
+        float decayTime = part.decay[i] * decayScale * feltScale;
+        if (materialPower != 0.0f)
+            decayTime *= std::exp (logRho * materialPower);
         if (ringCap > 0.0f && decayTime > ringCap)
             decayTime = ringCap;
         decayTime = std::clamp (decayTime, 0.005f, 60.0f);
@@ -60,12 +116,9 @@ void EngineBody::set (const Part& part, double sampleRate, float bodyFrequency, 
         poleIm[i] = radius * std::sin (angle);
 
         // No mode falls below 15 % at a node, so every position keeps some of each.
-        const float weight = (std::abs (std::sin ((float) (i + 1) * positionAngle)) * 0.85f + 0.15f) * part.amp[i];
-        rawGain[i] = std::exp (logRho * brightPower) * weight;
+        rawGain[i] = brightPower != 0.0f ? std::exp (logRho * brightPower) * weight : weight;
         frequency[i] = f;
-
-        // 1 - r^2 straight from the exponent: near r = 1 the subtraction would lose it.
-        driveFactor[i] = 3.0f * std::sqrt (-std::expm1 (2.0f * logRadius));
+        driveFactor[i] = 3.0f * std::sqrt (oneMinusExp (2.0f * logRadius));
         sumOfSquares += rawGain[i] * rawGain[i];
     }
 
@@ -102,54 +155,88 @@ void EngineBody::clear() noexcept
     *this = EngineBody();
 }
 
-void EngineBody::stepBlock (const float* impulse, const float* drive, float* out, int numSamples) noexcept
+namespace
 {
-    constexpr int chunk = 64;
-    const int stepped = steppedModes();
-
-    for (int start = 0; start < numSamples; start += chunk)
+    // Steps sixteen modes through a run of samples with their state held in locals.
+    // A mode's recursion is a chain of dependent operations from one sample to the
+    // next; two groups of lanes side by side keep the processor busy while each chain
+    // waits, so even a body of eight modes is stepped sixteen wide (its silent modes
+    // add exact zeros). The first run over a sub-block writes the lane sums, the
+    // later ones add to them, group by group as step adds them.
+    template <bool excited, bool first>
+    inline void ringSixteen (EngineBody& body, int base, const float* impulse, const float* drive,
+                             float (*sum)[EngineBody::lanes], int length) noexcept
     {
-        const int length = std::min (chunk, numSamples - start);
-        alignas (64) float sum[chunk][lanes] {};
-
-        for (int base = 0; base < stepped; base += lanes)
+        constexpr int lanes = EngineBody::lanes;
+        constexpr int width = 2 * lanes;
+        float pr[width], pim[width], sg[width], dg[width], re[width], im[width];
+        for (int j = 0; j < width; ++j)
         {
-            float pr[lanes], pi_[lanes], sg[lanes], dg[lanes], re[lanes], im[lanes];
-            for (int j = 0; j < lanes; ++j)
-            {
-                pr[j] = poleRe[base + j];
-                pi_[j] = poleIm[base + j];
-                sg[j] = strikeGain[base + j];
-                dg[j] = driveGain[base + j];
-                re[j] = stateRe[base + j];
-                im[j] = stateIm[base + j];
-            }
-
-            for (int s = 0; s < length; ++s)
-            {
-                const float k = impulse[start + s];
-                const float d = drive[start + s];
-                for (int j = 0; j < lanes; ++j)
-                {
-                    const float nextRe = pr[j] * re[j] - pi_[j] * im[j] + sg[j] * k + dg[j] * d;
-                    const float nextIm = pr[j] * im[j] + pi_[j] * re[j];
-                    re[j] = nextRe;
-                    im[j] = nextIm;
-                    sum[s][j] += nextIm;
-                }
-            }
-
-            for (int j = 0; j < lanes; ++j)
-            {
-                stateRe[base + j] = re[j];
-                stateIm[base + j] = im[j];
-            }
+            pr[j] = body.poleRe[base + j];
+            pim[j] = body.poleIm[base + j];
+            sg[j] = body.strikeGain[base + j];
+            dg[j] = body.driveGain[base + j];
+            re[j] = body.stateRe[base + j];
+            im[j] = body.stateIm[base + j];
         }
 
         for (int s = 0; s < length; ++s)
-            out[start + s] = addLanes (sum[s]);
+        {
+            float nextIm[width];
+            for (int j = 0; j < width; ++j)
+            {
+                float nextRe = pr[j] * re[j] - pim[j] * im[j];
+                if constexpr (excited)
+                    nextRe += sg[j] * impulse[s] + dg[j] * drive[s];
+                nextIm[j] = pr[j] * im[j] + pim[j] * re[j];
+                re[j] = nextRe;
+                im[j] = nextIm[j];
+            }
+            for (int j = 0; j < lanes; ++j)
+                sum[s][j] = (first ? nextIm[j] : sum[s][j] + nextIm[j]) + nextIm[lanes + j];
+        }
+
+        for (int j = 0; j < width; ++j)
+        {
+            body.stateRe[base + j] = re[j];
+            body.stateIm[base + j] = im[j];
+        }
     }
 
+    template <bool excited>
+    inline void ringRun (EngineBody& body, const float* impulse, const float* drive, float* out, int length) noexcept
+    {
+        constexpr int width = 2 * EngineBody::lanes;
+        static_assert (EngineBody::maxModes % width == 0);
+        const int stepped = (body.count + width - 1) / width * width;
+        if (stepped == 0)
+        {
+            std::fill (out, out + length, 0.0f);
+            return;
+        }
+
+        alignas (64) float sum[64][EngineBody::lanes];
+        ringSixteen<excited, true> (body, 0, impulse, drive, sum, length);
+        for (int base = width; base < stepped; base += width)
+            ringSixteen<excited, false> (body, base, impulse, drive, sum, length);
+
+        for (int s = 0; s < length; ++s)
+            out[s] = EngineBody::addLanes (sum[s]);
+    }
+} // namespace
+
+void EngineBody::stepBlock (const float* impulse, const float* drive, float* out, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += 64)
+        ringRun<true> (*this, impulse + start, drive + start, out + start, std::min (64, numSamples - start));
+    if (numSamples > 0)
+        output = out[numSamples - 1];
+}
+
+void EngineBody::ringBlock (float* out, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += 64)
+        ringRun<false> (*this, nullptr, nullptr, out + start, std::min (64, numSamples - start));
     if (numSamples > 0)
         output = out[numSamples - 1];
 }

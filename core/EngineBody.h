@@ -26,6 +26,20 @@ struct EngineBody
     alignas (64) float frequency[maxModes] {};  // Hz; 0 for a silenced mode and past count
     float output = 0.0f;                        // sum of the modes' stateIm at the last step
 
+    // What set was last given, so that a set with nothing new costs only a comparison.
+    struct Inputs
+    {
+        double sampleRate = 0.0;
+        float frequency = 0.0f, decayScale = 0.0f, material = 0.0f, position = 0.0f;
+        float bright = 0.0f, stretch = 0.0f, felt = 0.0f, ringCap = 0.0f;
+        int modes = 0;
+        int unused = 0; // keeps the record free of padding, so it compares byte by byte
+    };
+    static_assert (sizeof (Inputs) == 48);
+    Inputs memo;
+    float memoRatio[maxModes] {}, memoDecay[maxModes] {}, memoAmp[maxModes] {};
+    bool memoValid = false;
+
     // Recomputes the modes from a part. The state of the modes that stay goes on, so a
     // change of pitch or decay bends a ringing body instead of restarting it.
     void set (const Part& part, double sampleRate, float frequency, float decayScale,
@@ -50,7 +64,8 @@ struct EngineBody
                 const int i = base + j;
                 const float re = stateRe[i];
                 const float im = stateIm[i];
-                const float nextRe = poleRe[i] * re - poleIm[i] * im + strikeGain[i] * impulse + driveGain[i] * drive;
+                // The excitation is added last, off the chain from one sample to the next.
+                const float nextRe = (poleRe[i] * re - poleIm[i] * im) + (strikeGain[i] * impulse + driveGain[i] * drive);
                 const float nextIm = poleRe[i] * im + poleIm[i] * re;
                 stateRe[i] = nextRe;
                 stateIm[i] = nextIm;
@@ -65,6 +80,9 @@ struct EngineBody
     // Gives exactly what numSamples calls of step give; for drives that do not depend
     // on the body's own output.
     void stepBlock (const float* impulse, const float* drive, float* out, int numSamples) noexcept;
+
+    // numSamples steps with neither impulse nor drive: the body rings on by itself.
+    void ringBlock (float* out, int numSamples) noexcept;
 
     // Whole groups of lanes that cover count.
     inline int steppedModes() const noexcept { return (count + lanes - 1) / lanes * lanes; }

@@ -46,6 +46,21 @@ namespace
             return;
         now = --steps == 0 ? target : now + step;
     }
+
+    // A ramp's values for the sample of a sub-block.
+    inline void rampInto (float* out, float& now, float target, float step, int& steps, int numSamples) noexcept
+    {
+        if (steps <= 0)
+        {
+            std::fill (out, out + numSamples, now);
+            return;
+        }
+        for (int n = 0; n < numSamples; ++n)
+        {
+            moveRamp (now, target, step, steps);
+            out[n] = now;
+        }
+    }
 } // namespace
 
 //==============================================================================
@@ -318,6 +333,59 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
 }
 
 //==============================================================================
+struct Engine::WireSettings
+{
+    int type;          // 0 LEAN, 1 SYMPATHY, 2 BUZZ
+    float amount;
+    float back;
+    float buzzThreshold;
+};
+
+// Body B's impulse and drive from body A's signal x and the striker's impulse.
+inline void Engine::wireInto (const WireSettings& wire, juce::Random& wireRandom, float x, float impulse,
+                              float& impulseB, float& driveB) noexcept
+{
+    impulseB = driveB = 0.0f;
+    if (wire.type == 0)
+    {
+        driveB = 3.0f * wire.amount * x;
+    }
+    else if (wire.type == 1)
+    {
+        impulseB = 0.7f * wire.amount * impulse;
+        driveB = 2.0f * wire.amount * x;
+    }
+    else
+    {
+        // The wire rattles only while body A swings past the threshold.
+        const float excess = std::abs (x) - wire.buzzThreshold;
+        if (excess > 0.0f)
+            impulseB = 0.5f * std::copysign (std::abs (uniformBipolar (wireRandom)) * excess * 6.0f, x);
+    }
+}
+
+// WIRE BACK: body B's output y fed back into body A, held near 0.4 by a limiter once
+// it ran hot, and let die over a second once the striker has stopped.
+inline void Engine::wireBack (Voice& voice, float y, float back, bool strikerStopped) const noexcept
+{
+    const float b = back * y * 0.8f;
+    voice.wireLevel += (std::abs (b * voice.wireGainA * voice.wireGainB) - voice.wireLevel) * rates.k8;
+    if (voice.wireLevel > 0.7f)
+        voice.wireHot = true;
+
+    if (voice.wireLevel > 0.4f && voice.wireHot)
+        voice.wireGainA -= rates.k20 * voice.wireGainA * (1.0f - 0.4f / voice.wireLevel);
+    else if (voice.wireGainA < 1.0f && voice.wireLevel < 0.32f)
+        voice.wireGainA = std::min (1.0f, voice.wireGainA + (1.0f - voice.wireGainA) * rates.k05 + 1.0e-7f);
+
+    if (voice.wireHot && strikerStopped)
+        voice.wireGainB = voice.wireGainB > 1.0e-6f ? voice.wireGainB * rates.d1 : 0.0f;
+    else if (voice.wireGainB < 1.0f)
+        voice.wireGainB = std::min (1.0f, voice.wireGainB + (1.0f - voice.wireGainB) * rates.k8 + 1.0e-7f);
+
+    voice.wireFeedback = 0.3f * softClip (b * voice.wireGainA * voice.wireGainB);
+}
+
 void Engine::renderVoice (Voice& voice, const float* values, float* left, float* right,
                           SendBuffer& spaceSend, SendBuffer& echoSend, float* meterPeaks,
                           int numSamples) noexcept
@@ -346,134 +414,88 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         aimRamp (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
     }
 
+    // Steady ramps (the usual case) fill their sub-block at once.
     alignas (64) float level[subBlock], bLevel[subBlock], gainLeft[subBlock], gainRight[subBlock], mix[subBlock];
-    const bool mixStartsAtTarget = voice.bodyAMix == mixTarget;
-    for (int n = 0; n < m; ++n)
+    rampInto (level, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
+    rampInto (bLevel, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, m);
+
+    if (voice.panSteps <= 0)
     {
-        moveRamp (voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps);
-        moveRamp (voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps);
-        if (voice.panSteps > 0)
-        {
-            moveRamp (voice.panNow, voice.panTarget, voice.panStep, voice.panSteps);
-            panGains (voice.panNow, gainLeft[n], gainRight[n]);
-        }
-        else
-        {
-            gainLeft[n] = voice.panLeft;
-            gainRight[n] = voice.panRight;
-        }
-        voice.bodyAMix = mixTarget > voice.bodyAMix ? std::min (mixTarget, voice.bodyAMix + rates.bodyAFade)
-                                                    : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
-        level[n] = voice.levelNow;
-        bLevel[n] = voice.bLevelNow;
-        mix[n] = voice.bodyAMix;
-    }
-
-    // Signal: the voice's x from the striker, both bodies and the wire.
-    alignas (64) float signal[subBlock];
-    const bool wireOn = p[slot::wireOn] > 0.5f;
-    const bool steadyMix = mixStartsAtTarget;
-    const bool bodyOwnsDrive = voice.striking && voice.striker == Voice::bow && mixTarget >= 1.0f;
-
-    if (! wireOn && voice.wireFeedback == 0.0f && steadyMix && ! bodyOwnsDrive)
-    {
-        // Nothing feeds back into body A within the sub-block, so the striker runs
-        // ahead and each mode rings through the whole sub-block in registers.
-        alignas (64) float impulse[subBlock] {}, drive[subBlock] {};
-        if (voice.striking)
-            for (int n = 0; n < m; ++n)
-                voice.excite (impulse[n], drive[n]);
-
-        if (mixTarget >= 1.0f)
-            voice.bodyA.stepBlock (impulse, drive, signal, m);
-        else
-            for (int n = 0; n < m; ++n)
-                signal[n] = (impulse[n] + drive[n]) * 0.5f;
+        std::fill (gainLeft, gainLeft + m, voice.panLeft);
+        std::fill (gainRight, gainRight + m, voice.panRight);
     }
     else
     {
-        const int wireType = std::clamp ((int) p[slot::wire], 0, 2);
-        const float amount = p[slot::wireAmount];
-        const float back = p[slot::wireBack];
-        const float buzzThreshold = 0.02f + 0.25f * (1.0f - amount);
-
         for (int n = 0; n < m; ++n)
         {
-            float impulse, drive;
-            voice.excite (impulse, drive);
-
-            // BODY A off lets the striker through at half level while body A's ring freezes.
-            float x;
-            const float direct = (impulse + drive) * 0.5f;
-            if (mix[n] >= 1.0f)
-                x = voice.bodyA.step (impulse, drive + voice.wireFeedback);
-            else if (mix[n] <= 0.0f)
-                x = direct;
-            else
-                x = voice.bodyA.step (impulse, drive + voice.wireFeedback) * mix[n] + (1.0f - mix[n]) * direct;
-
-            if (! wireOn)
+            if (voice.panSteps > 0)
             {
-                voice.wireFeedback = 0.0f;
-                signal[n] = x;
-                continue;
-            }
-
-            float impulseB = 0.0f, driveB = 0.0f;
-            if (wireType == 0)
-            {
-                driveB = 3.0f * amount * x;
-            }
-            else if (wireType == 1)
-            {
-                impulseB = 0.7f * amount * impulse;
-                driveB = 2.0f * amount * x;
+                moveRamp (voice.panNow, voice.panTarget, voice.panStep, voice.panSteps);
+                panGains (voice.panNow, gainLeft[n], gainRight[n]);
             }
             else
             {
-                // The wire rattles only while body A swings past the threshold.
-                const float excess = std::abs (x) - buzzThreshold;
-                if (excess > 0.0f)
-                    impulseB = 0.5f * std::copysign (std::abs (uniformBipolar (voice.wireRandom)) * excess * 6.0f, x);
+                gainLeft[n] = voice.panLeft;
+                gainRight[n] = voice.panRight;
             }
-            const float y = voice.bodyB.step (impulseB, driveB);
-
-            // WIRE BACK: B fed back into A, held near 0.4 by a limiter once it ran hot,
-            // and let die over a second once the striker has stopped.
-            const float b = back * y * 0.8f;
-            voice.wireLevel += (std::abs (b * voice.wireGainA * voice.wireGainB) - voice.wireLevel) * rates.k8;
-            if (voice.wireLevel > 0.7f)
-                voice.wireHot = true;
-            if (voice.wireLevel > 0.4f && voice.wireHot)
-                voice.wireGainA -= rates.k20 * voice.wireGainA * (1.0f - 0.4f / voice.wireLevel);
-            else if (voice.wireGainA < 1.0f && voice.wireLevel < 0.32f)
-                voice.wireGainA = std::min (1.0f, voice.wireGainA + (1.0f - voice.wireGainA) * rates.k05 + 1.0e-7f);
-            if (voice.wireHot && ! voice.striking)
-                voice.wireGainB = voice.wireGainB > 1.0e-6f ? voice.wireGainB * rates.d1 : 0.0f;
-            else if (voice.wireGainB < 1.0f)
-                voice.wireGainB = std::min (1.0f, voice.wireGainB + (1.0f - voice.wireGainB) * rates.k8 + 1.0e-7f);
-            voice.wireFeedback = 0.3f * softClip (b * voice.wireGainA * voice.wireGainB);
-
-            signal[n] = x + y * bLevel[n];
         }
     }
 
-    // Output: level, soft clip and pan into a scratch pair, so that a voice gone
-    // non-finite can be dropped before it reaches the mix.
-    alignas (64) float outLeft[subBlock], outRight[subBlock];
-    float probe = 0.0f;
-    float peak = 0.0f;
-    for (int n = 0; n < m; ++n)
+    const bool steadyMix = voice.bodyAMix == mixTarget;
+    if (steadyMix)
     {
-        const float unclipped = level[n] * signal[n];
-        probe += unclipped * 0.0f; // NaN as soon as one sample is NaN or infinite
-        const float v = softClip (unclipped);
-        outLeft[n] = gainLeft[n] * v;
-        outRight[n] = gainRight[n] * v;
-        peak = std::max (peak, std::abs (v));
+        std::fill (mix, mix + m, mixTarget);
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+        {
+            voice.bodyAMix = mixTarget > voice.bodyAMix ? std::min (mixTarget, voice.bodyAMix + rates.bodyAFade)
+                                                        : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
+            mix[n] = voice.bodyAMix;
+        }
     }
 
-    if (! std::isfinite (probe))
+    // Signal: the voice's x from the striker, both bodies and the wire.
+    const bool wireOn = p[slot::wireOn] > 0.5f;
+    WireSettings wire;
+    wire.type = std::clamp ((int) p[slot::wire], 0, 2);
+    wire.amount = p[slot::wireAmount];
+    wire.back = wireOn ? p[slot::wireBack] : 0.0f;
+    wire.buzzThreshold = 0.02f + 0.25f * (1.0f - wire.amount);
+
+    // Body A can ring through the whole sub-block at once when nothing within it
+    // depends on its output: no WIRE BACK loop and no bow pressing against it.
+    const bool bowPressesBodyA = voice.striking && voice.striker == Voice::bow && mixTarget >= 1.0f;
+    const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
+
+    alignas (64) float signal[subBlock];
+    if (openLoop && steadyMix && ! bowPressesBodyA)
+        renderOpenLoop (voice, wireOn, wire, bLevel, mixTarget, signal, m);
+    else
+        renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
+
+    // Output: level and soft clip. The checks run over whole groups of lanes, the
+    // tail padded with silence, so that they vectorise.
+    constexpr int lanes = Body::lanes;
+    const int padded = (m + lanes - 1) / lanes * lanes;
+    alignas (64) float voiced[subBlock];
+    for (int n = 0; n < m; ++n)
+        voiced[n] = level[n] * signal[n];
+    std::fill (voiced + m, voiced + padded, 0.0f);
+
+    float probeLanes[lanes] {}, loudestLanes[lanes] {};
+    for (int n = 0; n < padded; n += lanes)
+    {
+        for (int j = 0; j < lanes; ++j)
+        {
+            probeLanes[j] += voiced[n + j] * 0.0f; // NaN once a sample is NaN or infinite
+            loudestLanes[j] = std::max (loudestLanes[j], std::abs (voiced[n + j]));
+        }
+    }
+
+    // A voice gone non-finite ends before any of it reaches the mix or the sends.
+    if (! std::isfinite (Body::addLanes (probeLanes)))
     {
         endVoice (voice);
         voice.wireLevel = 0.0f;
@@ -482,23 +504,30 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         return;
     }
 
+    float loudest = 0.0f;
+    for (const float lane : loudestLanes)
+        loudest = std::max (loudest, lane);
+
+    // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
+    // is the clip of the loudest sample.
+    if (loudest >= 0.8f)
+        for (int n = 0; n < m; ++n)
+            voiced[n] = softClip (voiced[n]);
+    const float peak = softClip (loudest);
+
+    // Pan into the mix and the sends; the audition voice sends nothing.
+    const float space = voice.audition ? 0.0f : p[slot::space];
+    const float echo = voice.audition ? 0.0f : p[slot::echo];
     for (int n = 0; n < m; ++n)
     {
-        left[n] += outLeft[n];
-        right[n] += outRight[n];
-    }
-
-    if (! voice.audition)
-    {
-        const float space = p[slot::space];
-        const float echo = p[slot::echo];
-        for (int n = 0; n < m; ++n)
-        {
-            spaceSend[0][n] += outLeft[n] * space;
-            spaceSend[1][n] += outRight[n] * space;
-            echoSend[0][n] += outLeft[n] * echo;
-            echoSend[1][n] += outRight[n] * echo;
-        }
+        const float l = gainLeft[n] * voiced[n];
+        const float r = gainRight[n] * voiced[n];
+        left[n] += l;
+        right[n] += r;
+        spaceSend[0][n] += l * space;
+        spaceSend[1][n] += r * space;
+        echoSend[0][n] += l * echo;
+        echoSend[1][n] += r * echo;
     }
 
     // Bookkeeping: a voice ends 100 ms after it fell silent, never while it is struck.
@@ -517,6 +546,93 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
 
     if (! voice.audition)
         meterPeaks[voice.pad] = std::max (meterPeaks[voice.pad], peak);
+}
+
+void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+                             float mix, float* signal, int m) noexcept
+{
+    // The striker runs ahead; the sample from which it has stopped matters to the wire.
+    alignas (64) float impulse[subBlock], drive[subBlock];
+    int stoppedFrom = 0;
+    const bool excited = voice.striking;
+    if (excited)
+    {
+        stoppedFrom = m;
+        for (int n = 0; n < m; ++n)
+        {
+            voice.excite (impulse[n], drive[n]);
+            if (! voice.striking && stoppedFrom == m)
+                stoppedFrom = n;
+        }
+    }
+
+    if (mix >= 1.0f)
+    {
+        if (excited)
+            voice.bodyA.stepBlock (impulse, drive, signal, m);
+        else
+            voice.bodyA.ringBlock (signal, m);
+    }
+    else if (excited)
+    {
+        // BODY A off lets the striker through at half level while body A's ring freezes.
+        for (int n = 0; n < m; ++n)
+            signal[n] = (impulse[n] + drive[n]) * 0.5f;
+    }
+    else
+    {
+        std::fill (signal, signal + m, 0.0f);
+    }
+
+    if (! wireOn)
+    {
+        voice.wireFeedback = 0.0f;
+        return;
+    }
+
+    alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
+    for (int n = 0; n < m; ++n)
+        wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
+    voice.bodyB.stepBlock (impulseB, driveB, y, m);
+
+    for (int n = 0; n < m; ++n)
+    {
+        wireBack (voice, y[n], wire.back, n >= stoppedFrom);
+        signal[n] += y[n] * bLevel[n];
+    }
+}
+
+void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+                               const float* mix, float* signal, int m) noexcept
+{
+    for (int n = 0; n < m; ++n)
+    {
+        float impulse, drive;
+        voice.excite (impulse, drive);
+
+        // BODY A off lets the striker through at half level while body A's ring freezes.
+        float x;
+        const float direct = (impulse + drive) * 0.5f;
+        if (mix[n] >= 1.0f)
+            x = voice.bodyA.step (impulse, drive + voice.wireFeedback);
+        else if (mix[n] <= 0.0f)
+            x = direct;
+        else
+            x = voice.bodyA.step (impulse, drive + voice.wireFeedback) * mix[n] + (1.0f - mix[n]) * direct;
+
+        if (! wireOn)
+        {
+            voice.wireFeedback = 0.0f;
+            signal[n] = x;
+            continue;
+        }
+
+        float impulseB, driveB;
+        wireInto (wire, voice.wireRandom, x, impulse, impulseB, driveB);
+        const float y = voice.bodyB.step (impulseB, driveB);
+        wireBack (voice, y, wire.back, ! voice.striking);
+        signal[n] = x + y * bLevel[n];
+    }
 }
 
 void Engine::endVoice (Voice& voice) noexcept

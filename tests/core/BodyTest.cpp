@@ -282,6 +282,11 @@ TEST (Body, BlockStepGivesWhatSampleStepsGive)
         for (int n = 0; n < length; ++n)
             ASSERT_NEAR (perBlock[n], perSample[n], 1e-6f * (float) scale) << n;
         EXPECT_EQ (blocked.output, sampled.output);
+
+        // Ringing on by itself, block and samples still agree.
+        blocked.ringBlock (perBlock, length);
+        for (int n = 0; n < length; ++n)
+            ASSERT_NEAR (perBlock[n], sampled.step (0.0f, 0.0f), 1e-6f * (float) scale) << n;
     }
 }
 

@@ -269,6 +269,52 @@ TEST (Velocity, StrikerOffIsAPlainHitWithoutGritOrBend)
 }
 
 //==============================================================================
+// A voice renders a sub-block at once when body A cannot hear itself, and sample by
+// sample when WIRE BACK closes the loop; a vanishing WIRE BACK must sound the same.
+TEST (Voices, SubBlockAndSampleRendersAgree)
+{
+    struct Case { const char* what; int striker; bool wire; int wireType; bool emptyB; };
+    const Case cases[] = {
+        { "no wire, HIT", EngineVoice::hit, false, 0, false },
+        { "no wire, SCRAPE", EngineVoice::scrape, false, 0, false },
+        { "LEAN", EngineVoice::mallet, true, 0, false },
+        { "SYMPATHY", EngineVoice::hit, true, 1, false },
+        { "BUZZ", EngineVoice::drop, true, 2, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto render = [&] (float wireBack, bool wireOn, bool emptyB)
+        {
+            VoiceRig rig;
+            rig.engine->live[0] = makeIdeal (idealPlate, 150.0f);
+            rig.engine->live[1] = emptyB ? Part() : makeIdeal (idealTube, 90.0f);
+            rig.param (0, slot::striker) = (float) c.striker;
+            rig.param (0, slot::strTime) = 60.0f;
+            rig.param (0, slot::wireOn) = wireOn ? 1.0f : 0.0f;
+            rig.param (0, slot::wire) = (float) c.wireType;
+            rig.param (0, slot::wireAmount) = 0.9f;
+            rig.param (0, slot::wireBack) = wireBack;
+            rig.hit (0);
+            rig.render (9600);
+            return rig.left;
+        };
+
+        // Without a wire, the sample path is reached through a wire to an empty body B.
+        const auto byBlock = render (0.0f, c.wire, false);
+        const auto bySample = c.wire ? render (1.0e-30f, true, false) : render (1.0e-30f, true, true);
+        ASSERT_EQ (byBlock.size(), bySample.size());
+        float loudest = 0.0f;
+        for (size_t n = 0; n < byBlock.size(); ++n)
+        {
+            ASSERT_NEAR (byBlock[n], bySample[n], 1e-6f) << n;
+            loudest = std::max (loudest, std::abs (byBlock[n]));
+        }
+        EXPECT_GT (loudest, 1e-2f);
+    }
+}
+
 TEST (Voices, RepeatedHitRestartsTheStrikerAndKeepsTheRing)
 {
     VoiceRig rig;
