@@ -91,12 +91,48 @@ namespace
                                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
-    void setupVoice (benchmark::State& state)
+    // The same ringing voice through the sub-block path (no wire) and through the
+    // sample path it would take without that shortcut (a wire into an empty body B
+    // with a vanishing WIRE BACK, which sounds the same).
+    void ringingPath (benchmark::State& state)
     {
-        Bench bench (EngineVoice::hit, wireOn);
+        const juce::ScopedNoDenormals noDenormals;
+        const bool bySample = state.range (0) == 1;
+        Bench bench (EngineVoice::hit, bySample ? wireOn : wireOff);
+        if (bySample)
+        {
+            bench.engine->live[1] = Part();
+            bench.values[(size_t) padParam (0, slot::wireBack)] = 1.0e-30f;
+        }
         auto& voice = bench.engine->voices[0];
+        voice.striking = false;
+        bench.start = voice;
+
         for (auto _ : state)
         {
+            if (! voice.active)
+                voice = bench.start;
+            bench.engine->setupVoice (voice, bench.values.data());
+            bench.engine->renderVoice (voice, bench.values.data(), bench.left, bench.right,
+                                       bench.space, bench.echo, bench.padPeak, Engine::subBlock);
+            benchmark::DoNotOptimize (bench.left);
+        }
+        state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
+                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // Unchanged settings cost a comparison; a change (here TUNE, every call) recomputes
+    // both bodies' 64 modes.
+    void setupVoice (benchmark::State& state)
+    {
+        const bool changing = state.range (0) == 1;
+        Bench bench (EngineVoice::hit, wireOn);
+        auto& voice = bench.engine->voices[0];
+        auto& tune = bench.values[(size_t) padParam (0, slot::tune)];
+        for (auto _ : state)
+        {
+            if (changing)
+                tune = tune == 0.0f ? 0.01f : 0.0f;
             bench.engine->setupVoice (voice, bench.values.data());
             benchmark::DoNotOptimize (voice.bodyA.poleRe);
             benchmark::DoNotOptimize (voice.bodyB.poleRe);
@@ -116,4 +152,5 @@ BENCHMARK (voiceWithStriker)
     ->ArgNames ({ "striker", "wire" })
     ->ArgsProduct ({ benchmark::CreateDenseRange (EngineVoice::hit, EngineVoice::touch, 1), { wireOff, wireOn, wireBack } });
 BENCHMARK (voiceRinging)->ComputeStatistics ("min", fastest)->ArgName ("wire")->Arg (wireOff)->Arg (wireOn)->Arg (wireBack);
-BENCHMARK (setupVoice)->ComputeStatistics ("min", fastest);
+BENCHMARK (ringingPath)->ComputeStatistics ("min", fastest)->ArgName ("bySample")->Arg (0)->Arg (1);
+BENCHMARK (setupVoice)->ComputeStatistics ("min", fastest)->ArgName ("changing")->Arg (0)->Arg (1);

@@ -77,6 +77,7 @@ public:
     // Renders numSamples (at most subBlock) of an active voice, adds them into left and
     // right (from the sub-block's start) and into the two sends, then does the voice's
     // end-of-sub-block bookkeeping and raises padPeak[pad]. Call setupVoice first.
+    // A voice whose output turns NaN or infinite ends at once and adds nothing.
     void renderVoice (Voice& voice, const float* values, float* left, float* right,
                       SendBuffer& spaceSend, SendBuffer& echoSend, float* padPeak,
                       int numSamples) noexcept;
@@ -153,8 +154,10 @@ private:
     // The voice's signal sample by sample, for the WIRE BACK loop, a bow or a BODY A fade.
     void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const float* bLevel, const float* mix,
                            float* signal, int numSamples) noexcept;
+    // Body B's impulse and drive from body A's signal, by wire type.
     static void wireInto (const WireSettings&, juce::Random& wireRandom, float x, float impulse,
                           float& impulseB, float& driveB) noexcept;
+    // The WIRE BACK limiter and the feedback into body A's next sample.
     void wireBack (Voice&, float y, float back, bool strikerStopped) const noexcept;
     Voice& chooseVoice (int pad, int note, bool keys, bool audition) noexcept;
     void endVoice (Voice& voice) noexcept;

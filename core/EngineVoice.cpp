@@ -47,7 +47,7 @@ namespace
         now = --steps == 0 ? target : now + step;
     }
 
-    // A ramp's values for the sample of a sub-block.
+    // A ramp's values for the samples of a sub-block.
     inline void rampInto (float* out, float& now, float target, float step, int& steps, int numSamples) noexcept
     {
         if (steps <= 0)
