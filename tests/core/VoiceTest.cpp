@@ -37,6 +37,55 @@ namespace
 } // namespace
 
 //==============================================================================
+TEST (Engine, StartsIdleWithTheDefaultBuildAndPrepareSilencesEveryVoice)
+{
+    auto engine = std::make_unique<Engine>();
+    EXPECT_EQ (engine->sampleRate, 48000.0);
+    const Part& box = getFactoryParts()[0].part;
+    for (const auto& part : engine->live)
+    {
+        EXPECT_EQ (part.count, box.count);
+        EXPECT_EQ (part.f0, box.f0);
+    }
+    EXPECT_EQ (engine->staged[15].count, box.count);
+    EXPECT_EQ (engine->auditionPart.count, 0);
+    EXPECT_EQ (engine->auditionPart.f0, 220.0f);
+    EXPECT_EQ (engine->auditionPad, -1);
+    EXPECT_EQ (engine->hitCount, 0);
+    EXPECT_EQ (engine->view.step, -1);
+    EXPECT_EQ (engine->currentStep, -1);
+    EXPECT_EQ (engine->spaceGain, -1.0f);
+    EXPECT_EQ (engine->stepRandom.nextInt(), juce::Random (0x544F4C56).nextInt());
+
+    for (int i = 0; i < Engine::numVoices; ++i)
+    {
+        auto& voice = engine->voices[i];
+        EXPECT_FALSE (voice.active);
+        EXPECT_TRUE (voice.fresh);
+        EXPECT_EQ (voice.note, -1);
+        EXPECT_EQ (voice.wireGainA, 1.0f);
+        EXPECT_EQ (voice.panLeft, 1.0f);
+        EXPECT_EQ (voice.strikeRandom.nextInt(), juce::Random (i + 1).nextInt()) << i;
+        EXPECT_EQ (voice.wireRandom.nextInt(), juce::Random (i + 101).nextInt()) << i;
+    }
+
+    VoiceRig rig;
+    rig.hit (0);
+    rig.keysNote (2, 60);
+    rig.render (256);
+    rig.engine->prepare (44100.0, 512);
+    EXPECT_EQ (rig.engine->sampleRate, 44100.0);
+    for (auto& voice : rig.engine->voices)
+    {
+        EXPECT_FALSE (voice.active);
+        EXPECT_FALSE (voice.striking);
+        EXPECT_TRUE (voice.fresh);
+        EXPECT_EQ (voice.bodyA.output, 0.0f);
+        EXPECT_EQ (magnitude (voice.bodyA, 0), 0.0f);
+    }
+}
+
+//==============================================================================
 TEST (Striker, LengthAndFirstSound)
 {
     Part attack;
