@@ -14,10 +14,7 @@ namespace
     constexpr float pi = 3.14159265358979323846f;
     constexpr float ln1000 = 6.9078f; // a mode falls 60 dB in its decay time
     constexpr float rootSumSquare = 0.16f;
-}
 
-namespace
-{
     // 1 - e^x for the small negative x of a pole radius, where 1 - exp (x) would lose
     // most of its digits; accurate to float precision for |x| up to 0.5.
     inline float oneMinusExp (float x) noexcept

@@ -76,9 +76,9 @@ struct EngineBody
         return output;
     }
 
-    // numSamples steps at once, each mode's state held in registers across the run.
-    // Gives exactly what numSamples calls of step give; for drives that do not depend
-    // on the body's own output.
+    // numSamples steps at once, each mode's state held in registers across the run:
+    // the same operations and sums, in the same order, as numSamples calls of step.
+    // For an impulse and a drive that do not depend on the body's own output.
     void stepBlock (const float* impulse, const float* drive, float* out, int numSamples) noexcept;
 
     // numSamples steps with neither impulse nor drive: the body rings on by itself.

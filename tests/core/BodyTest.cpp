@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace vesk::tolvane;
@@ -207,6 +208,57 @@ TEST (Body, ModeCountLimitsTheModesAndReturningModesStartFromSilence)
     setModes (body, 4);
     for (int i = 4; i < 32; ++i)
         EXPECT_EQ (magnitude (body, i), 0.0f) << i;
+}
+
+// A set that sees nothing new may skip its work; every new input must still reach the modes.
+TEST (Body, SetTakesEveryChangeOfItsPartAndSettings)
+{
+    struct Settings { float frequency = 300, decayScale = 1, material = 0.5f, position = 0.3f, bright = 0, stretch = 0, felt = 0, ringCap = 0; int modes = 32; double rate = 48000; };
+    struct Case { const char* what; void (*change) (Part&, Settings&); };
+    const Case cases[] = {
+        { "part decay in place", [] (Part& p, Settings&) { p.decay[1] *= 0.5f; } },
+        { "part ratio in place", [] (Part& p, Settings&) { p.ratio[2] *= 1.01f; } },
+        { "part amplitude in place", [] (Part& p, Settings&) { p.amp[0] *= 0.5f; } },
+        { "frequency", [] (Part&, Settings& s) { s.frequency = 301; } },
+        { "decay scale", [] (Part&, Settings& s) { s.decayScale = 0.9f; } },
+        { "material", [] (Part&, Settings& s) { s.material = 0.6f; } },
+        { "position", [] (Part&, Settings& s) { s.position = 0.35f; } },
+        { "bright", [] (Part&, Settings& s) { s.bright = 0.1f; } },
+        { "stretch", [] (Part&, Settings& s) { s.stretch = 0.1f; } },
+        { "felt", [] (Part&, Settings& s) { s.felt = 0.1f; } },
+        { "ring cap", [] (Part&, Settings& s) { s.ringCap = 0.05f; } },
+        { "mode count", [] (Part&, Settings& s) { s.modes = 3; } },
+        { "rate", [] (Part&, Settings& s) { s.rate = 44100; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Part part = makeIdeal (idealBar, 300.0f);
+        Settings s;
+        auto apply = [&] (Engine::Body& body)
+        { body.set (part, s.rate, s.frequency, s.decayScale, s.material, s.position, s.bright, s.stretch, s.modes, s.felt, s.ringCap); };
+
+        Engine::Body body;
+        apply (body);
+        apply (body);
+        const Engine::Body before = body;
+        c.change (part, s);
+        apply (body);
+
+        Engine::Body fresh;
+        apply (fresh);
+        for (int i = 0; i < 32; ++i)
+        {
+            ASSERT_EQ (body.poleRe[i], fresh.poleRe[i]) << i;
+            ASSERT_EQ (body.strikeGain[i], fresh.strikeGain[i]) << i;
+            ASSERT_EQ (body.frequency[i], fresh.frequency[i]) << i;
+        }
+        EXPECT_EQ (body.count, fresh.count);
+        EXPECT_NE (std::memcmp (before.poleRe, body.poleRe, sizeof (body.poleRe))
+                       | std::memcmp (before.strikeGain, body.strikeGain, sizeof (body.strikeGain)),
+                   0);
+    }
 }
 
 TEST (Body, EmptyOrSilencedBodyOutputsZero)
