@@ -1,0 +1,156 @@
+// The cost of one voice: the render of a sub-block with its per-sub-block setup, for
+// every striker, with 32-mode bodies on both sides, and the setup alone.
+#include "core/Engine.h"
+#include "core/FactoryParts.h"
+#include "core/ParamSpec.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace vesk::tolvane;
+
+namespace
+{
+    // Wire off: body B rests. Wire on: LEAN into body B, which then steps too. WIRE BACK:
+    // the loop closes, and both bodies step sample by sample.
+    enum Wire { wireOff = 0, wireOn = 1, wireBack = 2 };
+
+    struct Bench
+    {
+        explicit Bench (int striker, int wire)
+        {
+            engine->prepare (48000.0, 512);
+            for (int i = 0; i < numParams; ++i)
+                values[(size_t) i] = getParamSpec (i).def;
+
+            // 32 modes on both bodies, none of them out of range.
+            engine->live[0] = makeIdeal (idealString, 110.0f);
+            engine->live[1] = makeIdeal (idealString, 160.0f);
+            values[(size_t) padParam (0, slot::striker)] = (float) striker;
+            values[(size_t) padParam (0, slot::strTime)] = 4000.0f;
+            values[(size_t) padParam (0, slot::wireOn)] = wire != wireOff ? 1.0f : 0.0f;
+            values[(size_t) padParam (0, slot::wireBack)] = wire == wireBack ? 0.3f : 0.0f;
+
+            // A held note, so BOW and BREATH keep acting.
+            engine->trigger (values.data(), 0, 0.9f, 36, false, -1.0f, false, 0.0f);
+            start = engine->voices[0];
+        }
+
+        std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+        std::vector<float> values = std::vector<float> ((size_t) numParams);
+        Engine::Voice start;
+        float left[Engine::subBlock] {}, right[Engine::subBlock] {};
+        Engine::SendBuffer space {}, echo {};
+        float padPeak[8] {};
+    };
+
+    // The striker is kept acting: when it stops, the voice goes back to its state
+    // right after the strike, which costs a copy rather than a trigger.
+    void voiceWithStriker (benchmark::State& state)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        Bench bench ((int) state.range (0), (int) state.range (1));
+        auto& voice = bench.engine->voices[0];
+
+        for (auto _ : state)
+        {
+            if (! voice.striking || ! voice.active)
+                voice = bench.start;
+            bench.engine->setupVoice (voice, bench.values.data());
+            bench.engine->renderVoice (voice, bench.values.data(), bench.left, bench.right,
+                                       bench.space, bench.echo, bench.padPeak, Engine::subBlock);
+            benchmark::DoNotOptimize (bench.left);
+        }
+        state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
+                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // Both bodies ringing with the striker done: most of a voice's life.
+    void voiceRinging (benchmark::State& state)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        Bench bench (EngineVoice::hit, (int) state.range (0));
+        auto& voice = bench.engine->voices[0];
+        voice.striking = false;
+        bench.start = voice;
+
+        for (auto _ : state)
+        {
+            if (! voice.active)
+                voice = bench.start;
+            bench.engine->setupVoice (voice, bench.values.data());
+            bench.engine->renderVoice (voice, bench.values.data(), bench.left, bench.right,
+                                       bench.space, bench.echo, bench.padPeak, Engine::subBlock);
+            benchmark::DoNotOptimize (bench.left);
+        }
+        state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
+                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // The same ringing voice through the sub-block path (no wire) and through the
+    // sample path it would take without that shortcut (a wire into an empty body B
+    // with a vanishing WIRE BACK, which sounds the same).
+    void ringingPath (benchmark::State& state)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        const bool bySample = state.range (0) == 1;
+        Bench bench (EngineVoice::hit, bySample ? wireOn : wireOff);
+        if (bySample)
+        {
+            bench.engine->live[1] = Part();
+            bench.values[(size_t) padParam (0, slot::wireBack)] = 1.0e-30f;
+        }
+        auto& voice = bench.engine->voices[0];
+        voice.striking = false;
+        bench.start = voice;
+
+        for (auto _ : state)
+        {
+            if (! voice.active)
+                voice = bench.start;
+            bench.engine->setupVoice (voice, bench.values.data());
+            bench.engine->renderVoice (voice, bench.values.data(), bench.left, bench.right,
+                                       bench.space, bench.echo, bench.padPeak, Engine::subBlock);
+            benchmark::DoNotOptimize (bench.left);
+        }
+        state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
+                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // Unchanged settings cost a comparison; a change (here TUNE, every call) recomputes
+    // both bodies' 64 modes.
+    void setupVoice (benchmark::State& state)
+    {
+        const bool changing = state.range (0) == 1;
+        Bench bench (EngineVoice::hit, wireOn);
+        auto& voice = bench.engine->voices[0];
+        auto& tune = bench.values[(size_t) padParam (0, slot::tune)];
+        for (auto _ : state)
+        {
+            if (changing)
+                tune = tune == 0.0f ? 0.01f : 0.0f;
+            bench.engine->setupVoice (voice, bench.values.data());
+            benchmark::DoNotOptimize (voice.bodyA.poleRe);
+            benchmark::DoNotOptimize (voice.bodyB.poleRe);
+        }
+    }
+} // namespace
+
+// The machines these run on are shared: the fastest of several runs is the figure
+// least disturbed by other work.
+double fastest (const std::vector<double>& runs)
+{
+    return *std::min_element (runs.begin(), runs.end());
+}
+
+BENCHMARK (voiceWithStriker)
+    ->ComputeStatistics ("min", fastest)
+    ->ArgNames ({ "striker", "wire" })
+    ->ArgsProduct ({ benchmark::CreateDenseRange (EngineVoice::hit, EngineVoice::touch, 1), { wireOff, wireOn, wireBack } });
+BENCHMARK (voiceRinging)->ComputeStatistics ("min", fastest)->ArgName ("wire")->Arg (wireOff)->Arg (wireOn)->Arg (wireBack);
+BENCHMARK (ringingPath)->ComputeStatistics ("min", fastest)->ArgName ("bySample")->Arg (0)->Arg (1);
+BENCHMARK (setupVoice)->ComputeStatistics ("min", fastest)->ArgName ("changing")->Arg (0)->Arg (1);

@@ -1,0 +1,59 @@
+#include "Engine.h"
+#include "FactoryParts.h"
+
+#include <cmath>
+
+namespace vesk::tolvane
+{
+
+Engine::Engine()
+{
+    const Part& cardboardBox = getFactoryParts()[0].part;
+    for (int i = 0; i < 16; ++i)
+    {
+        live[i] = cardboardBox;
+        staged[i] = cardboardBox;
+    }
+
+    // Fixed seeds: a given sequence of strikes always draws the same noise.
+    for (int i = 0; i < numVoices; ++i)
+    {
+        voices[i].strikeRandom.setSeed (i + 1);
+        voices[i].wireRandom.setSeed (i + 101);
+    }
+
+    computeRateConstants();
+}
+
+void Engine::prepare (double newSampleRate, int /*maxBlock: the engine works in sub-blocks*/)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    computeRateConstants();
+
+    for (auto& voice : voices)
+    {
+        voice.active = false;
+        voice.striking = false;
+        voice.clearBodies();
+        voice.wireFeedback = 0.0f;
+        voice.fresh = true;
+    }
+
+    spaceGain = -1.0f;
+    echoGain = -1.0f;
+    outputRampReady = false;
+}
+
+void Engine::computeRateConstants() noexcept
+{
+    const double twoPi = 2.0 * juce::MathConstants<double>::pi;
+    rates.rampSamples = std::max (1, (int) (0.015 * sampleRate));
+    rates.bodyAFade = (float) (1.0 / (0.01 * sampleRate));
+    rates.silenceLimit = (int) (0.1 * sampleRate);
+    rates.k8 = (float) (1.0 - std::exp (-twoPi * 8.0 / sampleRate));
+    rates.k20 = (float) (1.0 - std::exp (-twoPi * 20.0 / sampleRate));
+    rates.k05 = (float) (1.0 - std::exp (-twoPi * 0.5 / sampleRate));
+    rates.d1 = (float) std::exp (-1.0 / sampleRate);
+}
+
+} // namespace vesk::tolvane

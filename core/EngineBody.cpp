@@ -1,0 +1,241 @@
+#include "EngineBody.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vesk::tolvane
+{
+namespace
+{
+    constexpr float twoPi = 6.28318530717958647692f;
+    constexpr float pi = 3.14159265358979323846f;
+    constexpr float ln1000 = 6.9078f; // a mode falls 60 dB in its decay time
+    constexpr float rootSumSquare = 0.16f;
+
+    // 1 - e^x for the small negative x of a pole radius, where 1 - exp (x) would lose
+    // most of its digits; accurate to float precision for |x| up to 0.5.
+    inline float oneMinusExp (float x) noexcept
+    {
+        if (x < -0.5f)
+            return 1.0f - std::exp (x);
+        return -x * (1.0f + x * (0.5f + x * (1.0f / 6.0f + x * (1.0f / 24.0f + x * (1.0f / 120.0f + x * (1.0f / 720.0f))))));
+    }
+} // namespace
+
+void EngineBody::set (const Part& part, double sampleRate, float bodyFrequency, float decayScale,
+                      float material, float position, float bright, float stretch, int modeCount,
+                      float felt, float ringCap) noexcept
+{
+    const int n = std::clamp (std::min (modeCount, part.count), 0, maxModes);
+
+    // The same inputs give the same modes, and most sub-blocks change nothing: then
+    // there is nothing to do (the state of the modes goes on either way).
+    Inputs inputs;
+    inputs.sampleRate = sampleRate;
+    inputs.frequency = bodyFrequency;
+    inputs.decayScale = decayScale;
+    inputs.material = material;
+    inputs.position = position;
+    inputs.bright = bright;
+    inputs.stretch = stretch;
+    inputs.felt = felt;
+    inputs.ringCap = ringCap;
+    inputs.modes = n;
+    const auto modeBytes = sizeof (float) * (size_t) n;
+    if (memoValid && std::memcmp (&inputs, &memo, sizeof (Inputs)) == 0
+        && std::memcmp (part.ratio, memoRatio, modeBytes) == 0
+        && std::memcmp (part.decay, memoDecay, modeBytes) == 0
+        && std::memcmp (part.amp, memoAmp, modeBytes) == 0)
+        return;
+
+    memo = inputs;
+    std::memcpy (memoRatio, part.ratio, modeBytes);
+    std::memcpy (memoDecay, part.decay, modeBytes);
+    std::memcpy (memoAmp, part.amp, modeBytes);
+    memoValid = true;
+
+    const float rate = (float) sampleRate;
+    const float highest = 0.45f * rate;
+
+    // Powers of the ratio rho are taken through its logarithm, and only when they
+    // differ from 1: at the default stretch, material and brightness none is needed.
+    const float stretchPower = 1.0f + 0.25f * stretch;
+    const float materialPower = (material - 0.5f) * 1.6f;
+    const float brightPower = 0.6f * bright;
+    const bool stretched = stretchPower != 1.0f;
+    const bool needLog = stretched || materialPower != 0.0f || brightPower != 0.0f;
+    const float feltScale = 1.0f - 0.92f * felt;
+
+    // sin ((i + 1) a) for the position weights, by the Chebyshev recurrence.
+    const double positionAngle = juce::MathConstants<double>::pi * (0.13 + 0.37 * (double) position);
+    const double twoCos = 2.0 * std::cos (positionAngle);
+    double sinPrevious = 0.0, sinNow = std::sin (positionAngle);
+
+    float rawGain[maxModes];
+    float driveFactor[maxModes];
+    float sumOfSquares = 0.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float weight = ((float) std::abs (sinNow) * 0.85f + 0.15f) * part.amp[i];
+        const double sinNext = twoCos * sinNow - sinPrevious;
+        sinPrevious = sinNow;
+        sinNow = sinNext;
+
+        const float ratio = std::max (part.ratio[i], 0.01f);
+        const float logRho = needLog ? std::log (ratio) * stretchPower : 0.0f;
+        const float rho = stretched ? std::exp (logRho) : ratio;
+        const float f = rho * bodyFrequency;
+
+        // Below hearing or near Nyquist a mode would only rumble or alias.
+        if (f < 15.0f || f > highest)
+        {
+            poleRe[i] = poleIm[i] = 0.0f;
+            frequency[i] = 0.0f;
+            rawGain[i] = driveFactor[i] = 0.0f;
+            continue;
+        }
+
+        float decayTime = part.decay[i] * decayScale * feltScale;
+        if (materialPower != 0.0f)
+            decayTime *= std::exp (logRho * materialPower);
+        if (ringCap > 0.0f && decayTime > ringCap)
+            decayTime = ringCap;
+        decayTime = std::clamp (decayTime, 0.005f, 60.0f);
+
+        const float logRadius = -ln1000 / (decayTime * rate);
+        const float radius = std::exp (logRadius);
+        const float angle = twoPi * f / rate;
+        poleRe[i] = radius * std::cos (angle);
+        poleIm[i] = radius * std::sin (angle);
+
+        // No mode falls below 15 % at a node, so every position keeps some of each.
+        rawGain[i] = brightPower != 0.0f ? std::exp (logRho * brightPower) * weight : weight;
+        frequency[i] = f;
+        driveFactor[i] = 3.0f * std::sqrt (oneMinusExp (2.0f * logRadius));
+        sumOfSquares += rawGain[i] * rawGain[i];
+    }
+
+    // The strike gains always share the same energy, whatever the part's amplitudes,
+    // so bodies can be swapped without the level jumping.
+    const float normal = rootSumSquare / std::sqrt (1.0e-9f + sumOfSquares);
+    for (int i = 0; i < n; ++i)
+    {
+        strikeGain[i] = rawGain[i] * normal;
+        driveGain[i] = driveFactor[i] * strikeGain[i];
+    }
+
+    // Modes that leave fall silent; when they return they start from silence.
+    for (int i = n; i < maxModes; ++i)
+    {
+        poleRe[i] = poleIm[i] = 0.0f;
+        strikeGain[i] = driveGain[i] = 0.0f;
+        stateRe[i] = stateIm[i] = 0.0f;
+        frequency[i] = 0.0f;
+    }
+
+    count = n;
+}
+
+void EngineBody::clearState() noexcept
+{
+    std::fill (std::begin (stateRe), std::end (stateRe), 0.0f);
+    std::fill (std::begin (stateIm), std::end (stateIm), 0.0f);
+    output = 0.0f;
+}
+
+void EngineBody::clear() noexcept
+{
+    *this = EngineBody();
+}
+
+namespace
+{
+    // Steps sixteen modes through a run of samples with their state held in locals.
+    // A mode's recursion is a chain of dependent operations from one sample to the
+    // next; two groups of lanes side by side keep the processor busy while each chain
+    // waits, so even a body of eight modes is stepped sixteen wide (its silent modes
+    // add exact zeros). The first run over a sub-block writes the lane sums, the
+    // later ones add to them, group by group as step adds them.
+    template <bool excited, bool first>
+    inline void ringSixteen (EngineBody& body, int base, const float* impulse, const float* drive,
+                             float (*sum)[EngineBody::lanes], int length) noexcept
+    {
+        constexpr int lanes = EngineBody::lanes;
+        constexpr int width = 2 * lanes;
+        float pr[width], pim[width], sg[width], dg[width], re[width], im[width];
+        for (int j = 0; j < width; ++j)
+        {
+            pr[j] = body.poleRe[base + j];
+            pim[j] = body.poleIm[base + j];
+            sg[j] = body.strikeGain[base + j];
+            dg[j] = body.driveGain[base + j];
+            re[j] = body.stateRe[base + j];
+            im[j] = body.stateIm[base + j];
+        }
+
+        for (int s = 0; s < length; ++s)
+        {
+            float nextIm[width];
+            for (int j = 0; j < width; ++j)
+            {
+                float nextRe = pr[j] * re[j] - pim[j] * im[j];
+                if constexpr (excited)
+                    nextRe += sg[j] * impulse[s] + dg[j] * drive[s];
+                nextIm[j] = pr[j] * im[j] + pim[j] * re[j];
+                re[j] = nextRe;
+                im[j] = nextIm[j];
+            }
+            for (int j = 0; j < lanes; ++j)
+                sum[s][j] = (first ? nextIm[j] : sum[s][j] + nextIm[j]) + nextIm[lanes + j];
+        }
+
+        for (int j = 0; j < width; ++j)
+        {
+            body.stateRe[base + j] = re[j];
+            body.stateIm[base + j] = im[j];
+        }
+    }
+
+    template <bool excited>
+    inline void ringRun (EngineBody& body, const float* impulse, const float* drive, float* out, int length) noexcept
+    {
+        constexpr int width = 2 * EngineBody::lanes;
+        static_assert (EngineBody::maxModes % width == 0);
+        const int stepped = (body.count + width - 1) / width * width;
+        if (stepped == 0)
+        {
+            std::fill (out, out + length, 0.0f);
+            return;
+        }
+
+        alignas (64) float sum[64][EngineBody::lanes];
+        ringSixteen<excited, true> (body, 0, impulse, drive, sum, length);
+        for (int base = width; base < stepped; base += width)
+            ringSixteen<excited, false> (body, base, impulse, drive, sum, length);
+
+        for (int s = 0; s < length; ++s)
+            out[s] = EngineBody::addLanes (sum[s]);
+    }
+} // namespace
+
+void EngineBody::stepBlock (const float* impulse, const float* drive, float* out, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += 64)
+        ringRun<true> (*this, impulse + start, drive + start, out + start, std::min (64, numSamples - start));
+    if (numSamples > 0)
+        output = out[numSamples - 1];
+}
+
+void EngineBody::ringBlock (float* out, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += 64)
+        ringRun<false> (*this, nullptr, nullptr, out + start, std::min (64, numSamples - start));
+    if (numSamples > 0)
+        output = out[numSamples - 1];
+}
+
+} // namespace vesk::tolvane
