@@ -40,6 +40,25 @@ namespace
             start = engine->voices[0];
         }
 
+        enum Restart { untilTheStrikerStops, untilTheVoiceEnds };
+
+        // Renders voice 0 a sub-block per iteration, with its per-sub-block setup; when
+        // it would stop doing what is measured, it goes back to its state at the start.
+        void run (benchmark::State& state, Restart restart)
+        {
+            auto& voice = engine->voices[0];
+            for (auto _ : state)
+            {
+                if (! voice.active || (restart == untilTheStrikerStops && ! voice.striking))
+                    voice = start;
+                engine->setupVoice (voice, values.data());
+                engine->renderVoice (voice, values.data(), left, right, space, echo, padPeak, Engine::subBlock);
+                benchmark::DoNotOptimize (left);
+            }
+            state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
+                                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        }
+
         std::unique_ptr<Engine> engine = std::make_unique<Engine>();
         std::vector<float> values = std::vector<float> ((size_t) numParams);
         Engine::Voice start;
@@ -54,19 +73,7 @@ namespace
     {
         const juce::ScopedNoDenormals noDenormals;
         Bench bench ((int) state.range (0), (int) state.range (1));
-        auto& voice = bench.engine->voices[0];
-
-        for (auto _ : state)
-        {
-            if (! voice.striking || ! voice.active)
-                voice = bench.start;
-            bench.engine->setupVoice (voice, bench.values.data());
-            bench.engine->renderVoice (voice, bench.values.data(), bench.left, bench.right,
-                                       bench.space, bench.echo, bench.padPeak, Engine::subBlock);
-            benchmark::DoNotOptimize (bench.left);
-        }
-        state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
-                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        bench.run (state, Bench::untilTheStrikerStops);
     }
 
     // Both bodies ringing with the striker done: most of a voice's life.
@@ -78,17 +85,7 @@ namespace
         voice.striking = false;
         bench.start = voice;
 
-        for (auto _ : state)
-        {
-            if (! voice.active)
-                voice = bench.start;
-            bench.engine->setupVoice (voice, bench.values.data());
-            bench.engine->renderVoice (voice, bench.values.data(), bench.left, bench.right,
-                                       bench.space, bench.echo, bench.padPeak, Engine::subBlock);
-            benchmark::DoNotOptimize (bench.left);
-        }
-        state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
-                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        bench.run (state, Bench::untilTheVoiceEnds);
     }
 
     // The same ringing voice through the sub-block path (no wire) and through the
@@ -108,17 +105,7 @@ namespace
         voice.striking = false;
         bench.start = voice;
 
-        for (auto _ : state)
-        {
-            if (! voice.active)
-                voice = bench.start;
-            bench.engine->setupVoice (voice, bench.values.data());
-            bench.engine->renderVoice (voice, bench.values.data(), bench.left, bench.right,
-                                       bench.space, bench.echo, bench.padPeak, Engine::subBlock);
-            benchmark::DoNotOptimize (bench.left);
-        }
-        state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * Engine::subBlock,
-                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        bench.run (state, Bench::untilTheVoiceEnds);
     }
 
     // Unchanged settings cost a comparison; a change (here TUNE, every call) recomputes
@@ -140,12 +127,15 @@ namespace
     }
 } // namespace
 
-// The machines these run on are shared: the fastest of several runs is the figure
-// least disturbed by other work.
-double fastest (const std::vector<double>& runs)
+namespace
 {
-    return *std::min_element (runs.begin(), runs.end());
-}
+    // The machines these run on are shared: the fastest of several runs is the figure
+    // least disturbed by other work.
+    double fastest (const std::vector<double>& runs)
+    {
+        return *std::min_element (runs.begin(), runs.end());
+    }
+} // namespace
 
 BENCHMARK (voiceWithStriker)
     ->ComputeStatistics ("min", fastest)

@@ -1,4 +1,5 @@
 #include "core/SpaceReverb.h"
+#include "EffectRender.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 using vesk::SpaceReverb;
+using namespace vesk::test;
 
 namespace
 {
@@ -16,11 +18,6 @@ constexpr double rate = 48000.0;
 constexpr int block = 64; // the engine's sub-block
 
 const char* const typeNames[] = { "HALL", "ROOM", "PLATE", "SPRING", "SHIMMER", "CLOUD" };
-
-struct Stereo
-{
-    std::vector<float> left, right;
-};
 
 // The reverb is large (its dispersion buffers are fixed arrays), so it lives on the heap.
 std::unique_ptr<SpaceReverb> preparedReverb (double sampleRate = rate)
@@ -37,34 +34,11 @@ SpaceReverb::Params paramsFor (int type)
     return params;
 }
 
-std::vector<float> impulse (int length)
-{
-    std::vector<float> signal ((size_t) length, 0.0f);
-    signal[0] = 1.0f;
-    return signal;
-}
-
-std::vector<float> noiseBurst (int length, int burst, juce::int64 seed)
-{
-    juce::Random random (seed);
-    std::vector<float> signal ((size_t) length, 0.0f);
-    for (int i = 0; i < std::min (burst, length); ++i)
-        signal[(size_t) i] = random.nextFloat() - 0.5f;
-    return signal;
-}
-
 // Feeds the same mono signal to both inputs in engine-sized blocks and adds into out.
 void render (SpaceReverb& reverb, const SpaceReverb::Params& params, const std::vector<float>& input,
              Stereo& out, int from = 0, int blockSize = block)
 {
-    const int length = (int) input.size();
-    out.left.resize ((size_t) length, 0.0f);
-    out.right.resize ((size_t) length, 0.0f);
-    for (int done = from; done < length; done += blockSize)
-    {
-        const int n = std::min (blockSize, length - done);
-        reverb.process (input.data() + done, input.data() + done, out.left.data() + done, out.right.data() + done, n, params);
-    }
+    vesk::test::render (reverb, params, input, input, out, from, blockSize);
 }
 
 Stereo renderImpulse (SpaceReverb& reverb, const SpaceReverb::Params& params, double seconds)
@@ -293,7 +267,6 @@ TEST (SpaceReverb, OutputDoesNotDependOnHowCallsSplitTheSignal)
     // so any state a call failed to carry over would show as a difference here.
     const int length = (int) (1.0 * rate);
     const auto burst = noiseBurst (length, (int) (0.1 * rate), 8);
-    const int splits[] = { 1, 7, 64, 13, 3, 33, 2, 64, 64, 5 };
 
     for (int type = 0; type < SpaceReverb::numTypes; ++type)
     {
@@ -306,19 +279,7 @@ TEST (SpaceReverb, OutputDoesNotDependOnHowCallsSplitTheSignal)
         render (*whole, params, burst, expected);
 
         auto pieces = preparedReverb();
-        std::vector<float> left ((size_t) length, 0.0f), right ((size_t) length, 0.0f);
-        for (int done = 0, k = 0; done < length; ++k)
-        {
-            const int n = std::min (splits[k % std::size (splits)], length - done);
-            pieces->process (burst.data() + done, burst.data() + done, left.data() + done, right.data() + done, n, params);
-            done += n;
-        }
-
-        for (int i = 0; i < length; ++i)
-        {
-            ASSERT_NEAR (left[(size_t) i], expected.left[(size_t) i], 1.0e-6f) << "sample " << i;
-            ASSERT_NEAR (right[(size_t) i], expected.right[(size_t) i], 1.0e-6f) << "sample " << i;
-        }
+        expectSameSignal (renderInUnevenCalls (*pieces, params, burst), expected, 1.0e-6f);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/TapeEcho.h"
+#include "EffectRender.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 using vesk::TapeEcho;
+using namespace vesk::test;
 
 namespace
 {
@@ -17,11 +19,6 @@ constexpr int block = 64; // the engine's sub-block
 constexpr double quarterAt120 = 24000.0; // one beat at 120 BPM and 48 kHz, in samples
 
 const char* const typeNames[] = { "TAPE", "DIGITAL", "BUCKET", "REVERSE" };
-
-struct Stereo
-{
-    std::vector<float> left, right;
-};
 
 std::unique_ptr<TapeEcho> preparedEcho (double sampleRate = rate)
 {
@@ -37,36 +34,6 @@ TapeEcho::Params paramsFor (int type, double time = quarterAt120, float feedback
     params.feedback = feedback;
     params.type = type;
     return params;
-}
-
-// Renders the inputs in engine-sized blocks, adding into out from sample `from` on.
-void render (TapeEcho& echo, const TapeEcho::Params& params, const std::vector<float>& inL,
-             const std::vector<float>& inR, Stereo& out, int from = 0, int blockSize = block)
-{
-    const int length = (int) inL.size();
-    out.left.resize ((size_t) length, 0.0f);
-    out.right.resize ((size_t) length, 0.0f);
-    for (int done = from; done < length; done += blockSize)
-    {
-        const int n = std::min (blockSize, length - done);
-        echo.process (inL.data() + done, inR.data() + done, out.left.data() + done, out.right.data() + done, n, params);
-    }
-}
-
-std::vector<float> impulse (int length, int at = 0)
-{
-    std::vector<float> signal ((size_t) length, 0.0f);
-    signal[(size_t) at] = 1.0f;
-    return signal;
-}
-
-std::vector<float> noiseBurst (int length, int burst, juce::int64 seed)
-{
-    juce::Random random (seed);
-    std::vector<float> signal ((size_t) length, 0.0f);
-    for (int i = 0; i < std::min (burst, length); ++i)
-        signal[(size_t) i] = random.nextFloat() - 0.5f;
-    return signal;
 }
 
 int loudest (const std::vector<float>& s, int from, int to)
@@ -397,7 +364,6 @@ TEST (TapeEcho, OutputDoesNotDependOnHowCallsSplitTheSignal)
     // Any state a call failed to carry over would show as a difference here.
     const int length = (int) (0.5 * rate);
     const auto burst = noiseBurst (length, 2000, 15);
-    const int splits[] = { 1, 7, 64, 13, 3, 33, 2, 64, 64, 5 };
 
     for (int type = 0; type < TapeEcho::numTypes; ++type)
     {
@@ -409,18 +375,6 @@ TEST (TapeEcho, OutputDoesNotDependOnHowCallsSplitTheSignal)
         render (*whole, params, burst, burst, expected);
 
         auto pieces = preparedEcho();
-        std::vector<float> left ((size_t) length, 0.0f), right ((size_t) length, 0.0f);
-        for (int done = 0, k = 0; done < length; ++k)
-        {
-            const int n = std::min (splits[k % std::size (splits)], length - done);
-            pieces->process (burst.data() + done, burst.data() + done, left.data() + done, right.data() + done, n, params);
-            done += n;
-        }
-
-        for (int i = 0; i < length; ++i)
-        {
-            ASSERT_NEAR (left[(size_t) i], expected.left[(size_t) i], 1.0e-6f) << "sample " << i;
-            ASSERT_NEAR (right[(size_t) i], expected.right[(size_t) i], 1.0e-6f) << "sample " << i;
-        }
+        expectSameSignal (renderInUnevenCalls (*pieces, params, burst), expected, 1.0e-6f);
     }
 }
