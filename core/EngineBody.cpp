@@ -169,7 +169,11 @@ namespace
     // each chain waits. The same operations, and the lanes summed in the same order, as
     // `length` calls of step: addLanes first adds lane j to lane j + 4, which is the
     // halves of a group added together, done here while the sum is still in a register.
-    template <int groups, bool excited>
+    // What reaches the modes besides their own ring. A drive alone skips the strike
+    // gains' products, which would only add zeros.
+    enum Excitation { none, driveOnly, strikeAndDrive };
+
+    template <int groups, Excitation excitation>
     __attribute__ ((always_inline)) inline void ringGroups (EngineBody& body, const float* impulse, const float* drive,
                                                             float* out, int length) noexcept
     {
@@ -193,8 +197,10 @@ namespace
             for (int g = 0; g < groups; ++g)
             {
                 Group nextRe = pr[g] * re[g] - pim[g] * im[g];
-                if constexpr (excited)
+                if constexpr (excitation == strikeAndDrive)
                     nextRe = nextRe + (sg[g] * impulse[s] + dg[g] * drive[s]);
+                else if constexpr (excitation == driveOnly)
+                    nextRe = nextRe + dg[g] * drive[s];
                 const Group nextIm = pr[g] * im[g] + pim[g] * re[g];
                 re[g] = nextRe;
                 im[g] = nextIm;
@@ -215,17 +221,17 @@ namespace
         }
     }
 
-    template <bool excited>
+    template <Excitation excitation>
     __attribute__ ((always_inline)) inline void ringRun (EngineBody& body, const float* impulse, const float* drive,
                                                          float* out, int length) noexcept
     {
         static_assert (EngineBody::maxModes == 4 * EngineBody::lanes);
         switch (body.steppedModes() / EngineBody::lanes)
         {
-            case 1: ringGroups<1, excited> (body, impulse, drive, out, length); break;
-            case 2: ringGroups<2, excited> (body, impulse, drive, out, length); break;
-            case 3: ringGroups<3, excited> (body, impulse, drive, out, length); break;
-            case 4: ringGroups<4, excited> (body, impulse, drive, out, length); break;
+            case 1: ringGroups<1, excitation> (body, impulse, drive, out, length); break;
+            case 2: ringGroups<2, excitation> (body, impulse, drive, out, length); break;
+            case 3: ringGroups<3, excitation> (body, impulse, drive, out, length); break;
+            case 4: ringGroups<4, excitation> (body, impulse, drive, out, length); break;
             default: std::fill (out, out + length, 0.0f); break;
         }
     }
@@ -235,13 +241,19 @@ namespace
     __attribute__ ((target_clones ("avx2", "default")))
     void stepModes (EngineBody& body, const float* impulse, const float* drive, float* out, int length) noexcept
     {
-        ringRun<true> (body, impulse, drive, out, length);
+        ringRun<strikeAndDrive> (body, impulse, drive, out, length);
+    }
+
+    __attribute__ ((target_clones ("avx2", "default")))
+    void driveModes (EngineBody& body, const float* drive, float* out, int length) noexcept
+    {
+        ringRun<driveOnly> (body, nullptr, drive, out, length);
     }
 
     __attribute__ ((target_clones ("avx2", "default")))
     void ringModes (EngineBody& body, float* out, int length) noexcept
     {
-        ringRun<false> (body, nullptr, nullptr, out, length);
+        ringRun<none> (body, nullptr, nullptr, out, length);
     }
 } // namespace
 
@@ -249,6 +261,14 @@ void EngineBody::stepBlock (const float* impulse, const float* drive, float* out
 {
     for (int start = 0; start < numSamples; start += 64)
         stepModes (*this, impulse + start, drive + start, out + start, std::min (64, numSamples - start));
+    if (numSamples > 0)
+        output = out[numSamples - 1];
+}
+
+void EngineBody::driveBlock (const float* drive, float* out, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += 64)
+        driveModes (*this, drive + start, out + start, std::min (64, numSamples - start));
     if (numSamples > 0)
         output = out[numSamples - 1];
 }

@@ -569,9 +569,32 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
     }
 
     alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
-    for (int n = 0; n < m; ++n)
-        wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
-    voice.bodyB.stepBlock (impulseB, driveB, y, m);
+    if (wire.type == 0)
+    {
+        // LEAN only drives body B, with body A's signal.
+        const float gain = 3.0f * wire.amount;
+        for (int n = 0; n < m; ++n)
+            driveB[n] = gain * signal[n];
+        voice.bodyB.driveBlock (driveB, y, m);
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+            wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
+        voice.bodyB.stepBlock (impulseB, driveB, y, m);
+    }
+
+    // With no WIRE BACK and its limiter at rest, every sample would leave the loop's
+    // state exactly as it is.
+    const bool loopAtRest = wire.back == 0.0f && voice.wireLevel == 0.0f && voice.wireGainA == 1.0f
+                         && voice.wireGainB == 1.0f && ! voice.wireHot;
+    if (loopAtRest)
+    {
+        voice.wireFeedback = 0.0f;
+        for (int n = 0; n < m; ++n)
+            signal[n] += y[n] * bLevel[n];
+        return;
+    }
 
     for (int n = 0; n < m; ++n)
     {
