@@ -90,13 +90,11 @@ namespace
             host.render (values.data(), noMidi);
         countAudio (state, blockSize);
     }
-
-    double fastest (const std::vector<double>& runs)
-    {
-        return *std::min_element (runs.begin(), runs.end());
-    }
 } // namespace
 
-BENCHMARK (worstCase)->ComputeStatistics ("min", fastest)->ArgName ("block")->Arg (64)->Arg (512);
-BENCHMARK (kitPattern)->ComputeStatistics ("min", fastest)->ArgName ("block")->Arg (64)->Arg (512);
-BENCHMARK (idle)->ComputeStatistics ("min", fastest)->ArgName ("block")->Arg (64)->Arg (512);
+// No "min" statistic here: it would pair the fastest time with the smallest real-time
+// factor, that of the slowest run. With --benchmark_repetitions the medians of the two
+// belong together.
+BENCHMARK (worstCase)->ArgName ("block")->Arg (64)->Arg (512);
+BENCHMARK (kitPattern)->ArgName ("block")->Arg (64)->Arg (512);
+BENCHMARK (idle)->ArgName ("block")->Arg (64)->Arg (512);
