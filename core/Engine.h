@@ -14,6 +14,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace vesk::tolvane
 {
@@ -205,7 +206,7 @@ private:
     // (either may be null).
     void runOutputStage (const float* values, const float* left, const float* right,
                          float* outLeft, float* outRight, int numSamples) noexcept;
-    void publishView (bool keysMode, int numSamples, juce::int64 startTicks) noexcept;
+    void publishView (bool keysMode, int numSamples, std::chrono::steady_clock::time_point started) noexcept;
 
     void computeRateConstants() noexcept;
     // The voice's signal for a sub-block when body A does not hear itself within it.

@@ -36,7 +36,7 @@ void Engine::showModes (View& shown, const Voice& voice) noexcept
     showBody (voice.bodyB, voice.active, shown.modeLevelB, shown.modeFreqB);
 }
 
-void Engine::publishView (bool keysMode, int numSamples, juce::int64 startTicks) noexcept
+void Engine::publishView (bool keysMode, int numSamples, std::chrono::steady_clock::time_point started) noexcept
 {
     // The editor may be copying the View: then this block's update is skipped, and the
     // pads' peaks keep collecting for the next one.
@@ -70,7 +70,7 @@ void Engine::publishView (bool keysMode, int numSamples, juce::int64 startTicks)
     view.strike = shown->active && shown->striking ? std::max (0.2f, shown->amp) : 0.8f * view.strike;
 
     // The share of the block's duration this block took to render.
-    const double spent = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+    const double spent = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     const double duration = std::max (1.0e-6, numSamples / sampleRate);
     view.cpuLoad = 0.9f * view.cpuLoad + 0.1f * (float) (spent / duration);
 }

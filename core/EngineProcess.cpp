@@ -13,7 +13,7 @@ void Engine::process (const float* values, juce::AudioBuffer<float>& buffer, con
                       const Transport& transport) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
-    const auto startTicks = juce::Time::getHighResolutionTicks();
+    const auto started = std::chrono::steady_clock::now(); // the one system call: the load meter's clock
 
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
@@ -95,7 +95,7 @@ void Engine::process (const float* values, juce::AudioBuffer<float>& buffer, con
                         outRight != nullptr ? outRight + start : nullptr, length);
     }
 
-    publishView (keysMode, numSamples, startTicks);
+    publishView (keysMode, numSamples, started);
 }
 
 } // namespace vesk::tolvane
