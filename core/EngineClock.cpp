@@ -18,9 +18,9 @@ namespace
     // NaN or infinite position or tempo fails the comparison too).
     constexpr double largestStepNumber = 1.0e15;
 
-    // Within this many due steps every row that has a cell to play has played it at
-    // least 64 times over, filling the block's events: a tempo far beyond any music
-    // cannot keep the loop spinning.
+    // The most steps one block looks at: 64 passes of a 16-step row, long after any row
+    // with a sure cell has filled the block's 64 events. Only a tempo in the millions of
+    // BPM reaches it, and then the loop ends rather than spinning through the block.
     constexpr std::int64_t mostStepsPerBlock = Engine::maxEvents * Pattern::steps + 3;
 
     // The remainder that keeps its sign positive, so a position before the start
