@@ -1,7 +1,9 @@
 #include "Engine.h"
 #include "FactoryParts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vesk::tolvane
 {
@@ -30,6 +32,12 @@ void Engine::prepare (double newSampleRate, int /*maxBlock: the engine works in 
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     computeRateConstants();
 
+    reverb.prepare (sampleRate);
+    echo.prepare (sampleRate);
+    for (auto* send : { &spaceSend, &echoSend })
+        for (auto& channel : *send)
+            std::fill (std::begin (channel), std::end (channel), 0.0f);
+
     for (auto& voice : voices)
     {
         voice.active = false;
@@ -54,6 +62,7 @@ void Engine::computeRateConstants() noexcept
     rates.k20 = (float) (1.0 - std::exp (-twoPi * 20.0 / sampleRate));
     rates.k05 = (float) (1.0 - std::exp (-twoPi * 0.5 / sampleRate));
     rates.d1 = (float) std::exp (-1.0 / sampleRate);
+    rates.caseFade = (float) (1.0 / (0.02 * sampleRate));
 }
 
 } // namespace vesk::tolvane

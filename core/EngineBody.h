@@ -81,6 +81,9 @@ struct EngineBody
     // For an impulse and a drive that do not depend on the body's own output.
     void stepBlock (const float* impulse, const float* drive, float* out, int numSamples) noexcept;
 
+    // stepBlock with no impulse: the values are those of stepBlock given zeros.
+    void driveBlock (const float* drive, float* out, int numSamples) noexcept;
+
     // numSamples steps with neither impulse nor drive: the body rings on by itself.
     void ringBlock (float* out, int numSamples) noexcept;
 

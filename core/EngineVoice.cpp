@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "LinearRamp.h"
 #include "ParamSpec.h"
 #include "SoftClip.h"
 
@@ -24,29 +25,6 @@ namespace
         right = std::sin (theta) * sqrt2;
     }
 
-    inline void aimRamp (float target, float now, float& storedTarget, float& step, int& steps, int rampSamples) noexcept
-    {
-        if (target == storedTarget)
-            return;
-        storedTarget = target;
-        steps = rampSamples;
-        step = (target - now) / (float) rampSamples;
-    }
-
-    inline void snapRamp (float target, float& now, float& storedTarget, int& steps) noexcept
-    {
-        now = storedTarget = target;
-        steps = 0;
-    }
-
-    // Moves a running ramp one sample; the last step lands exactly on the target.
-    inline void moveRamp (float& now, float target, float step, int& steps) noexcept
-    {
-        if (steps <= 0)
-            return;
-        now = --steps == 0 ? target : now + step;
-    }
-
     // A ramp's values for the samples of a sub-block.
     inline void rampInto (float* out, float& now, float target, float step, int& steps, int numSamples) noexcept
     {
@@ -57,7 +35,7 @@ namespace
         }
         for (int n = 0; n < numSamples; ++n)
         {
-            moveRamp (now, target, step, steps);
+            ramp::move (now, target, step, steps);
             out[n] = now;
         }
     }
@@ -387,7 +365,7 @@ inline void Engine::wireBack (Voice& voice, float y, float back, bool strikerSto
 }
 
 void Engine::renderVoice (Voice& voice, const float* values, float* left, float* right,
-                          SendBuffer& spaceSend, SendBuffer& echoSend, float* meterPeaks,
+                          SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks,
                           int numSamples) noexcept
 {
     const int m = std::clamp (numSamples, 0, subBlock);
@@ -401,17 +379,17 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
 
     if (voice.fresh)
     {
-        snapRamp (levelTarget, voice.levelNow, voice.levelTarget, voice.levelSteps);
-        snapRamp (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelSteps);
-        snapRamp (panTarget, voice.panNow, voice.panTarget, voice.panSteps);
+        ramp::snap (levelTarget, voice.levelNow, voice.levelTarget, voice.levelSteps);
+        ramp::snap (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelSteps);
+        ramp::snap (panTarget, voice.panNow, voice.panTarget, voice.panSteps);
         voice.bodyAMix = mixTarget;
         voice.fresh = false;
     }
     else
     {
-        aimRamp (levelTarget, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, rates.rampSamples);
-        aimRamp (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, rates.rampSamples);
-        aimRamp (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
+        ramp::aim (levelTarget, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, rates.rampSamples);
+        ramp::aim (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, rates.rampSamples);
+        ramp::aim (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
     }
 
     // Steady ramps (the usual case) fill their sub-block at once.
@@ -430,7 +408,7 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         {
             if (voice.panSteps > 0)
             {
-                moveRamp (voice.panNow, voice.panTarget, voice.panStep, voice.panSteps);
+                ramp::move (voice.panNow, voice.panTarget, voice.panStep, voice.panSteps);
                 panGains (voice.panNow, gainLeft[n], gainRight[n]);
             }
             else
@@ -516,18 +494,18 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
     const float peak = softClip (loudest);
 
     // Pan into the mix and the sends; the audition voice sends nothing.
-    const float space = voice.audition ? 0.0f : p[slot::space];
-    const float echo = voice.audition ? 0.0f : p[slot::echo];
+    const float spaceAmount = voice.audition ? 0.0f : p[slot::space];
+    const float echoAmount = voice.audition ? 0.0f : p[slot::echo];
     for (int n = 0; n < m; ++n)
     {
         const float l = gainLeft[n] * voiced[n];
         const float r = gainRight[n] * voiced[n];
         left[n] += l;
         right[n] += r;
-        spaceSend[0][n] += l * space;
-        spaceSend[1][n] += r * space;
-        echoSend[0][n] += l * echo;
-        echoSend[1][n] += r * echo;
+        spaceOut[0][n] += l * spaceAmount;
+        spaceOut[1][n] += r * spaceAmount;
+        echoOut[0][n] += l * echoAmount;
+        echoOut[1][n] += r * echoAmount;
     }
 
     // Bookkeeping: a voice ends 100 ms after it fell silent, never while it is struck.
@@ -591,9 +569,32 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
     }
 
     alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
-    for (int n = 0; n < m; ++n)
-        wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
-    voice.bodyB.stepBlock (impulseB, driveB, y, m);
+    if (wire.type == 0)
+    {
+        // LEAN only drives body B, with body A's signal.
+        const float gain = 3.0f * wire.amount;
+        for (int n = 0; n < m; ++n)
+            driveB[n] = gain * signal[n];
+        voice.bodyB.driveBlock (driveB, y, m);
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+            wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
+        voice.bodyB.stepBlock (impulseB, driveB, y, m);
+    }
+
+    // With no WIRE BACK and its limiter at rest, every sample would leave the loop's
+    // state exactly as it is.
+    const bool loopAtRest = wire.back == 0.0f && voice.wireLevel == 0.0f && voice.wireGainA == 1.0f
+                         && voice.wireGainB == 1.0f && ! voice.wireHot;
+    if (loopAtRest)
+    {
+        voice.wireFeedback = 0.0f;
+        for (int n = 0; n < m; ++n)
+            signal[n] += y[n] * bLevel[n];
+        return;
+    }
 
     for (int n = 0; n < m; ++n)
     {

@@ -335,6 +335,15 @@ TEST (Body, BlockStepGivesWhatSampleStepsGive)
             ASSERT_NEAR (perBlock[n], perSample[n], 1e-6f * (float) scale) << n;
         EXPECT_EQ (blocked.output, sampled.output);
 
+        // A drive alone steps as the block step given no impulse.
+        Engine::Body driven = sampled, drivenByStep = sampled;
+        const float none[length] {};
+        float byDrive[length], byStep[length];
+        driven.driveBlock (drive, byDrive, length);
+        drivenByStep.stepBlock (none, drive, byStep, length);
+        for (int n = 0; n < length; ++n)
+            ASSERT_EQ (byDrive[n], byStep[n]) << n;
+
         // Ringing on by itself, block and samples still agree.
         blocked.ringBlock (perBlock, length);
         for (int n = 0; n < length; ++n)
