@@ -4,9 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
-// Tiny helpers shared by the CASE effects.
+// Tiny helpers shared by the engine and the CASE effects.
 namespace vesk::dsp
 {
+
+// The coefficient of a one-pole low-pass at hz: state += (input - state) * coefficient.
+inline float onePoleCoefficient (double hz, double rate) noexcept
+{
+    return (float) (1.0 - std::exp (-2.0 * 3.14159265358979323846 * hz / rate));
+}
 
 // Below this a state is some 400 dB under full scale. Flushing it to zero keeps
 // recursive states from decaying into subnormals, which cost far more per operation,

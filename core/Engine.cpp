@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "DspUtil.h"
 #include "FactoryParts.h"
 
 #include <algorithm>
@@ -54,13 +55,12 @@ void Engine::prepare (double newSampleRate, int /*maxBlock: the engine works in 
 
 void Engine::computeRateConstants() noexcept
 {
-    const double twoPi = 2.0 * juce::MathConstants<double>::pi;
     rates.rampSamples = std::max (1, (int) (0.015 * sampleRate));
     rates.bodyAFade = (float) (1.0 / (0.01 * sampleRate));
     rates.silenceLimit = (int) (0.1 * sampleRate);
-    rates.k8 = (float) (1.0 - std::exp (-twoPi * 8.0 / sampleRate));
-    rates.k20 = (float) (1.0 - std::exp (-twoPi * 20.0 / sampleRate));
-    rates.k05 = (float) (1.0 - std::exp (-twoPi * 0.5 / sampleRate));
+    rates.k8 = dsp::onePoleCoefficient (8.0, sampleRate);
+    rates.k20 = dsp::onePoleCoefficient (20.0, sampleRate);
+    rates.k05 = dsp::onePoleCoefficient (0.5, sampleRate);
     rates.d1 = (float) std::exp (-1.0 / sampleRate);
     rates.caseFade = (float) (1.0 / (0.02 * sampleRate));
 }

@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "DspUtil.h"
 #include "LinearRamp.h"
 #include "ParamSpec.h"
 #include "SoftClip.h"
@@ -244,7 +245,7 @@ void Engine::trigger (const float* values, int pad, float velocity, int note, bo
     voice.striking = true;
     voice.exciteState = 0.0f;
     // The striker's lowpass opens from 300 Hz (soft) to 18 kHz (hard).
-    voice.excitePole = (float) (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * 300.0 * std::pow (60.0, (double) h) / rate));
+    voice.excitePole = dsp::onePoleCoefficient (300.0 * std::pow (60.0, (double) h), rate);
     voice.contact = std::max (2, (int) ((0.008 - 0.0075 * (double) h) * rate));
     if (voice.striker != Voice::bow && voice.striker != Voice::breath)
         voice.swell = 0.0f;

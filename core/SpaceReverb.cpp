@@ -12,6 +12,7 @@ namespace
 {
     using dsp::clampSafe;
     using dsp::flush;
+    using dsp::onePoleCoefficient;
     using dsp::saturate;
 
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
@@ -57,11 +58,6 @@ namespace
     constexpr float log2Of10 = 3.32192809f;
 
     double rateLimited (double hz, double rate) noexcept { return std::min (hz, 0.45 * rate); }
-
-    float onePoleCoefficient (double hz, double rate) noexcept
-    {
-        return (float) (1.0 - std::exp (-twoPi * hz / rate));
-    }
 
     struct Turn
     {

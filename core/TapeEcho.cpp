@@ -115,8 +115,8 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
 
     const double glide = 1.0 - std::exp (-1.0 / (voicing.glideSeconds * sr));
     const float tone = std::min (clampSafe (params.tone, 200.0f, 16000.0f), voicing.toneCeiling);
-    const float toneCoefficient = (float) (1.0 - std::exp (-twoPi * tone / sr));
-    const float highPassCoefficient = (float) (1.0 - std::exp (-twoPi * voicing.highPassHz / sr));
+    const float toneCoefficient = dsp::onePoleCoefficient (tone, sr);
+    const float highPassCoefficient = dsp::onePoleCoefficient (voicing.highPassHz, sr);
     const float depth = voicing.modScale * clampSafe (params.mod, 0.0f, 1.0f);
     const float wowSamples = (float) (wowSeconds * sr) * depth;
     const float flutterSamples = (float) (flutterSeconds * sr) * depth;
