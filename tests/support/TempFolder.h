@@ -5,15 +5,16 @@
 namespace vesk::test
 {
 
-// A fresh folder under the system's temporary folder, deleted with the object.
+// A fresh folder, deleted with the object. It lies inside the test run's own home
+// folder, which no other test process shares: ctest runs tests in parallel processes,
+// and two of them picking a free name in one shared folder at once would collide.
 class TempFolder
 {
 public:
     TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vesk-test", "", false))
+        : folder (juce::File ("~").getChildFile ("temp").getNonexistentChildFile ("vesk-test", "", false))
     {
-        folder.createDirectory();
+        folder.createDirectory(); // creates the missing folders above it too
     }
 
     ~TempFolder() { folder.deleteRecursively(); }
