@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/FactoryParts.h"
 #include "core/ParamSpec.h"
+#include "EngineScenes.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -24,8 +25,6 @@ namespace
         explicit Bench (int striker, int wire)
         {
             engine->prepare (48000.0, 512);
-            for (int i = 0; i < numParams; ++i)
-                values[(size_t) i] = getParamSpec (i).def;
 
             // 32 modes on both bodies, none of them out of range.
             engine->live[0] = makeIdeal (idealString, 110.0f);
@@ -60,7 +59,7 @@ namespace
         }
 
         std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-        std::vector<float> values = std::vector<float> ((size_t) numParams);
+        std::vector<float> values = vesk::test::scenes::defaultValues();
         Engine::Voice start;
         float left[Engine::subBlock] {}, right[Engine::subBlock] {};
         Engine::SendBuffer space {}, echo {};

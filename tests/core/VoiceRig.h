@@ -4,6 +4,7 @@
 // voices exactly as the engine does, and keeps what they wrote.
 #include "core/Engine.h"
 #include "core/ParamSpec.h"
+#include "EngineScenes.h"
 
 #include <cmath>
 #include <memory>
@@ -34,8 +35,6 @@ struct VoiceRig
     explicit VoiceRig (double rate = 48000.0)
     {
         engine->prepare (rate, 512);
-        for (int i = 0; i < numParams; ++i)
-            values[(size_t) i] = getParamSpec (i).def;
     }
 
     float& param (int pad, int slotIndex) { return values[(size_t) padParam (pad, slotIndex)]; }
@@ -90,7 +89,7 @@ struct VoiceRig
     }
 
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-    std::vector<float> values = std::vector<float> ((size_t) numParams);
+    std::vector<float> values = vesk::test::scenes::defaultValues();
     std::vector<float> left, right, spaceLeft, spaceRight, echoLeft, echoRight;
     float padPeak[8] {};
 };
