@@ -23,7 +23,7 @@ RingFrames measureRingFrames (const std::vector<float>& mono, juce::int64 ringSt
 
     std::vector<float> window (size);
     for (int i = 0; i < size; ++i)
-        window[(size_t) i] = (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (size - 1)));
+        window[(size_t) i] = (float) hannWindow (i, size);
 
     juce::dsp::FFT fft (12);
     static_assert ((1 << 12) == size);
@@ -83,9 +83,8 @@ std::vector<double> sparseAnalysisWindow (int windowLength)
 {
     std::vector<double> weights;
     weights.reserve ((size_t) windowLength / 4 + 1);
-    const double span = windowLength > 1 ? (double) (windowLength - 1) : 1.0;
     for (int i = 0; i < windowLength; i += 4)
-        weights.push_back (4.0 * (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / span)));
+        weights.push_back (4.0 * hannWindow (i, windowLength));
     return weights;
 }
 

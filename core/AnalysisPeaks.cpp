@@ -12,12 +12,8 @@ std::vector<float> magnitudeSpectrum (const float* samples, int numSamples, int 
 {
     // The real-only transform works in place on twice its size.
     std::vector<float> buffer ((size_t) size * 2, 0.0f);
-    const double span = numSamples > 1 ? (double) (numSamples - 1) : 1.0;
     for (int i = 0; i < numSamples; ++i)
-    {
-        const auto hann = (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / span));
-        buffer[(size_t) i] = samples[i] * hann;
-    }
+        buffer[(size_t) i] = samples[i] * (float) hannWindow (i, numSamples);
 
     juce::dsp::FFT fft (juce::roundToInt (std::log2 (size)));
     fft.performFrequencyOnlyForwardTransform (buffer.data(), true);

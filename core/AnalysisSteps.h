@@ -5,6 +5,7 @@
 
 #include "Analysis.h"
 
+#include <cmath>
 #include <vector>
 
 namespace vesk::tolvane
@@ -46,6 +47,13 @@ struct analyse
         float weight = 0.0f; // amp * sqrt (decay): the ranking key
     };
 };
+
+// The symmetric Hann window of the given length at sample i (0 at both ends).
+inline double hannWindow (int i, int length)
+{
+    const double span = length > 1 ? (double) (length - 1) : 1.0;
+    return 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / span);
+}
 
 // The magnitudes |X_k|, k < size / 2, of a Hann-windowed stretch of samples zero-padded
 // to size points (a power of two), unscaled.
