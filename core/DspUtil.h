@@ -29,6 +29,30 @@ constexpr T clampSafe (T x, T lo, T hi) noexcept
     return x > lo ? (x < hi ? x : hi) : lo;
 }
 
+// A sine that turns by a fixed angle each sample: a rotation gives it without a library
+// call per sample. Made afresh from the phase on every call, so it never drifts.
+class TurningSine
+{
+public:
+    TurningSine (double startRadians, double stepRadians) noexcept
+        : s (std::sin (startRadians)), c (std::cos (startRadians)),
+          turnCos (std::cos (stepRadians)), turnSin (std::sin (stepRadians))
+    {
+    }
+
+    double value() const noexcept { return s; }
+
+    void advance() noexcept
+    {
+        const double next = s * turnCos + c * turnSin;
+        c = c * turnCos - s * turnSin;
+        s = next;
+    }
+
+private:
+    double s, c, turnCos, turnSin;
+};
+
 // The rational soft clip on ±3: nearly linear for small signals, reaching ±1 at ±3.
 inline float saturate (float x) noexcept
 {

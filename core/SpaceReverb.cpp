@@ -59,18 +59,6 @@ namespace
 
     double rateLimited (double hz, double rate) noexcept { return std::min (hz, 0.45 * rate); }
 
-    struct Turn
-    {
-        double cos, sin;
-    };
-
-    inline void rotate (double& s, double& c, Turn turn) noexcept
-    {
-        const double next = s * turn.cos + c * turn.sin;
-        c = c * turn.cos - s * turn.sin;
-        s = next;
-    }
-
     // Linear read d samples behind the write index of a power-of-two line.
     inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
     {
@@ -278,12 +266,8 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
     float size = smoothedSize;
     double phase = modPhase, phaseSlow = modPhaseSlow;
 
-    // The modulators turn by a fixed step each sample: a rotation does it without a sine
-    // per sample, and it starts afresh from the phases on every call, so it never drifts.
-    double sin1 = std::sin (twoPi * phase), cos1 = std::cos (twoPi * phase);
-    double sin2 = std::sin (twoPi * phaseSlow + 1.1), cos2 = std::cos (twoPi * phaseSlow + 1.1);
-    const Turn turn1 { std::cos (twoPi * modStep), std::sin (twoPi * modStep) };
-    const Turn turn2 { std::cos (twoPi * modStepSlow), std::sin (twoPi * modStepSlow) };
+    dsp::TurningSine modulator1 (twoPi * phase, twoPi * modStep);
+    dsp::TurningSine modulator2 (twoPi * phaseSlow + 1.1, twoPi * modStepSlow);
 
     // The shimmer's pitch shifter, an octave up in the loop.
     float* const shimmerLine = shimmerBuffer.data();
@@ -352,10 +336,10 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
         }
         const float e = u * injectionGain;
 
-        const float m1 = (float) sin1;
-        const float m2 = (float) sin2;
-        rotate (sin1, cos1, turn1);
-        rotate (sin2, cos2, turn2);
+        const float m1 = (float) modulator1.value();
+        const float m2 = (float) modulator2.value();
+        modulator1.advance();
+        modulator2.advance();
         phase += modStep;
         if (phase >= 1.0)
             phase -= 1.0;

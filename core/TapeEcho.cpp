@@ -139,12 +139,8 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     const bool filteredOutput = voicing.filteredOutput;
     const double shortestRead = 1.0, longestRead = length - lineMargin;
 
-    // Wow and flutter turn by a fixed step each sample: a rotation gives their sines
-    // without a library call per sample, started afresh from the phases on every call.
-    double wowSin = std::sin (twoPi * wowPhase), wowCos = std::cos (twoPi * wowPhase);
-    double flutterSin = std::sin (twoPi * flutterPhase), flutterCos = std::cos (twoPi * flutterPhase);
-    const double wowTurnCos = std::cos (twoPi * wowStep), wowTurnSin = std::sin (twoPi * wowStep);
-    const double flutterTurnCos = std::cos (twoPi * flutterStep), flutterTurnSin = std::sin (twoPi * flutterStep);
+    dsp::TurningSine wowSine (twoPi * wowPhase, twoPi * wowStep);
+    dsp::TurningSine flutterSine (twoPi * flutterPhase, twoPi * flutterStep);
 
     float* const left = lineL.data();
     float* const right = lineR.data();
@@ -174,7 +170,7 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
         }
         else
         {
-            const double r = d + wowSamples * wowSin + flutterSamples * flutterSin;
+            const double r = d + wowSamples * wowSine.value() + flutterSamples * flutterSine.value();
             const double position = behind (at, clampSafe (r, shortestRead, longestRead), length);
             readL = cubicRead (left, length, position);
             readR = cubicRead (right, length, position);
@@ -217,12 +213,8 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
             at = 0;
         wow = wrapPhase (wow + wowStep);
         flutter = wrapPhase (flutter + flutterStep);
-        const double nextWow = wowSin * wowTurnCos + wowCos * wowTurnSin;
-        wowCos = wowCos * wowTurnCos - wowSin * wowTurnSin;
-        wowSin = nextWow;
-        const double nextFlutter = flutterSin * flutterTurnCos + flutterCos * flutterTurnSin;
-        flutterCos = flutterCos * flutterTurnCos - flutterSin * flutterTurnSin;
-        flutterSin = nextFlutter;
+        wowSine.advance();
+        flutterSine.advance();
     }
 
     writeIndex = at;
