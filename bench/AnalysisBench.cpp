@@ -1,7 +1,7 @@
 // The analysis runs on the worker thread while the user waits for the part: this
 // measures the largest job it can be given, 6 s of stereo at 96 kHz (the 65536-point
 // spectrum and 240 short-time frames).
-#include "core/Analysis.h"
+#include "core/analysis/Analysis.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

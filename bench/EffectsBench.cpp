@@ -1,8 +1,8 @@
 // Cost of the CASE effects per stereo sample at 48 kHz, in 64-sample blocks as the
 // engine feeds them, for every type. The input is a steady noise, so every line and
 // filter carries signal and no state sits at zero.
-#include "core/SpaceReverb.h"
-#include "core/TapeEcho.h"
+#include "core/effects/SpaceReverb.h"
+#include "core/effects/TapeEcho.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // load (all 17 voices, both bodies wired, SPRING and REVERSE), a factory kit playing
 // its pattern, and an engine with nothing to play. Each reports the real-time factor
 // (seconds of audio rendered per second of CPU) and the time per sample.
-#include "EngineScenes.h"
+#include "tests/support/EngineScenes.h"
 
 #include <benchmark/benchmark.h>
 

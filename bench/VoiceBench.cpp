@@ -1,9 +1,9 @@
 // The cost of one voice: the render of a sub-block with its per-sub-block setup, for
 // every striker, with 32-mode bodies on both sides, and the setup alone.
-#include "core/Engine.h"
-#include "core/FactoryParts.h"
-#include "core/ParamSpec.h"
-#include "EngineScenes.h"
+#include "core/engine/Engine.h"
+#include "core/factory/FactoryParts.h"
+#include "core/params/ParamSpec.h"
+#include "tests/support/EngineScenes.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

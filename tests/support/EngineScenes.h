@@ -2,10 +2,10 @@
 
 // Scenes an engine is played in, shared by the real-time tests and the engine
 // benchmark, so that what is measured is what is checked.
-#include "core/Engine.h"
-#include "core/FactoryParts.h"
-#include "core/FactoryPresets.h"
-#include "core/ParamSpec.h"
+#include "core/engine/Engine.h"
+#include "core/factory/FactoryParts.h"
+#include "core/factory/FactoryPresets.h"
+#include "core/params/ParamSpec.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/dsp/DspUtil.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vesk::dsp
+{
+
+// Four floats worked on at once, for kernels that run four parallel copies of one
+// filter (the springs). The compiler's vector extension maps to SSE on x86 and NEON on
+// ARM; spelt this way the loops vectorise, where plain float arrays often stay scalar.
+struct FourLanes
+{
+    using Values = float __attribute__ ((vector_size (16)));
+    using Bits = std::int32_t __attribute__ ((vector_size (16)));
+
+    Values v;
+
+    static FourLanes load (const float* from) noexcept
+    {
+        FourLanes lanes;
+        std::memcpy (&lanes.v, from, sizeof (Values));
+        return lanes;
+    }
+
+    void store (float* to) const noexcept { std::memcpy (to, &v, sizeof (Values)); }
+
+    static FourLanes all (float value) noexcept { return { Values { value, value, value, value } }; }
+
+    friend FourLanes operator+ (FourLanes a, FourLanes b) noexcept { return { a.v + b.v }; }
+    friend FourLanes operator- (FourLanes a, FourLanes b) noexcept { return { a.v - b.v }; }
+    friend FourLanes operator* (FourLanes a, FourLanes b) noexcept { return { a.v * b.v }; }
+
+    friend FourLanes operator/ (FourLanes a, FourLanes b) noexcept { return { a.v / b.v }; }
+
+    // Selected through masks rather than a vector ?:, which not every compiler takes.
+    static FourLanes min (FourLanes a, FourLanes b) noexcept { return select (a.v < b.v, a, b); }
+    static FourLanes max (FourLanes a, FourLanes b) noexcept { return select (a.v > b.v, a, b); }
+
+    static FourLanes select (Bits mask, FourLanes whereSet, FourLanes elsewhere) noexcept
+    {
+        return { (Values) (((Bits) whereSet.v & mask) | ((Bits) elsewhere.v & ~mask)) };
+    }
+
+    // The rational soft clip of dsp::saturate, lane by lane.
+    FourLanes saturated() const noexcept
+    {
+        const FourLanes y = min (max (*this, all (-3.0f)), all (3.0f));
+        const FourLanes y2 = y * y;
+        return y * (all (27.0f) + y2) / (all (27.0f) + all (9.0f) * y2);
+    }
+
+    // Each lane truncated toward zero into whole, and what is left over.
+    FourLanes split (std::int32_t* whole) const noexcept
+    {
+        const Bits truncated = __builtin_convertvector (v, Bits);
+        std::memcpy (whole, &truncated, sizeof (Bits));
+        return { v - __builtin_convertvector (truncated, Values) };
+    }
+
+    // dsp::fastExp2, lane by lane.
+    FourLanes exp2() const noexcept
+    {
+        const FourLanes x = min (max (*this, all (-126.0f)), all (126.0f));
+        const FourLanes shift = all (12582912.0f);
+        const FourLanes whole = (x + shift) - shift;
+        const FourLanes f = x - whole;
+        FourLanes p = all (0.000154035304f);
+        for (float c : { 0.00133335581f, 0.00961812911f, 0.0555041087f, 0.240226507f, 0.693147181f, 1.0f })
+            p = p * f + all (c);
+        const Bits exponent = (__builtin_convertvector (whole.v, Bits) + 127) << 23;
+        return { p.v * (Values) exponent };
+    }
+
+    // Each lane below `tiny` in magnitude becomes 0.
+    FourLanes flushed() const noexcept
+    {
+        const Bits bits = (Bits) v;
+        const Values magnitude = (Values) (bits & Bits { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+        const Bits keep = magnitude >= Values { tiny, tiny, tiny, tiny };
+        return { (Values) (bits & keep) };
+    }
+};
+
+} // namespace vesk::dsp

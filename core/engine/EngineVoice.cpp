@@ -1,0 +1,690 @@
+#include "core/engine/Engine.h"
+#include "core/dsp/DspUtil.h"
+#include "core/dsp/LinearRamp.h"
+#include "core/params/ParamSpec.h"
+#include "core/dsp/SoftClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk::tolvane
+{
+namespace
+{
+    constexpr float pi = 3.14159265358979323846f;
+    constexpr float sqrt2 = 1.41421356237309504880f;
+    constexpr float silence = 1.0e-5f;
+    constexpr int maxAge = 1 << 30;
+
+    inline float uniformBipolar (juce::Random& random) noexcept { return 2.0f * random.nextFloat() - 1.0f; }
+
+    // Pan law: unity at the centre, +3 dB on the side panned to.
+    inline void panGains (float pan, float& left, float& right) noexcept
+    {
+        const float theta = (pan + 1.0f) * pi * 0.25f;
+        left = std::cos (theta) * sqrt2;
+        right = std::sin (theta) * sqrt2;
+    }
+
+    // A ramp's values for the samples of a sub-block.
+    inline void rampInto (float* out, float& now, float target, float step, int& steps, int numSamples) noexcept
+    {
+        if (steps <= 0)
+        {
+            std::fill (out, out + numSamples, now);
+            return;
+        }
+        for (int n = 0; n < numSamples; ++n)
+        {
+            ramp::move (now, target, step, steps);
+            out[n] = now;
+        }
+    }
+} // namespace
+
+//==============================================================================
+void EngineVoice::excite (float& impulse, float& drive) noexcept
+{
+    impulse = drive = 0.0f;
+    if (! striking)
+        return;
+
+    const float h = hardness;
+    const int n = strikeSample;
+
+    if (grit > 0.0f && n <= 199)
+        impulse = (1.0f - (float) n / 200.0f) * uniformBipolar (strikeRandom) * grit * amp * 0.35f;
+
+    // Bowing and breathing swell while the note is held (and at least STRIKE TIME),
+    // then die away slowly; a new stroke goes on from where the swell stands.
+    auto swellStep = [&]
+    {
+        const bool sustaining = held || n < strikeLength;
+        swell += ((sustaining ? amp : 0.0f) - swell) * (sustaining ? 0.0006f : 0.0004f);
+        return ! sustaining && swell < 1.0e-4f;
+    };
+
+    bool stops = false;
+    switch (striker)
+    {
+        case hit:
+            if (n == 0)
+                impulse += amp * (3.0f - 2.0f * h);
+            stops = n + 1 >= 401;
+            break;
+
+        case mallet:
+            // A half-sine force over the contact time: softer mallets touch longer.
+            if (n < contact)
+                impulse += std::sin (pi * (float) n / (float) contact) * amp * pi / (float) contact * 2.0f;
+            stops = n + 1 > contact + 400;
+            break;
+
+        case scrape:
+        {
+            const float length = (float) strikeLength;
+            const float envelope = std::max (0.0f, std::min ({ (length - (float) n) / std::max (0.3f * length, 1.0f),
+                                                               (float) n / 240.0f, 1.0f }));
+            if (strikeRandom.nextFloat() < (300.0f + 3000.0f * h) / 48000.0f)
+                impulse += envelope * uniformBipolar (strikeRandom) * amp * 0.3f;
+            drive = envelope * uniformBipolar (strikeRandom) * amp * 0.08f;
+            stops = n + 1 >= strikeLength;
+            break;
+        }
+
+        case bow:
+        {
+            stops = swellStep();
+            // Stick and slip: bow speed against the body's own motion.
+            const float slip = 4.0f * (0.15f + 0.35f * h - 0.6f * bodyA.output);
+            drive = (0.45f * slip * std::exp (0.5f - slip * slip * 0.5f)
+                     + uniformBipolar (strikeRandom) * 0.03f * (1.0f + 4.0f * grit)) * swell;
+            break;
+        }
+
+        case breath:
+            stops = swellStep();
+            exciteState += (uniformBipolar (strikeRandom) - exciteState) * excitePole;
+            drive = exciteState * swell * 0.9f;
+            break;
+
+        case drop:
+            if (n >= nextBounce)
+            {
+                impulse += bounceAmp * amp * (2.0f - h);
+                bounceGap *= 0.7f;
+                bounceAmp *= 0.72f;
+                nextBounce = n + std::max (40, (int) bounceGap);
+                stops = bounceAmp < 0.03f;
+            }
+            break;
+
+        case touch:
+        {
+            const double t = (double) n * touchStep;
+            const int i = (int) t;
+            // The attack ends where its last pair of samples would be read.
+            if (touchPart == nullptr || touchPart->nSamples <= 0 || i + 1 >= touchPart->nSamples)
+            {
+                stops = true;
+            }
+            else
+            {
+                const float a = touchPart->samples[i];
+                const float b = touchPart->samples[i + 1];
+                impulse += (a + (b - a) * (float) (t - i)) * amp * 0.14f;
+            }
+            break;
+        }
+
+        default:
+            stops = true;
+            break;
+    }
+
+    if (striker == touch)
+    {
+        // A recorded attack keeps its own edge when hard, is rounded off when soft.
+        exciteState += (impulse - exciteState) * excitePole;
+        impulse = impulse * (0.35f + 0.65f * h) + exciteState * (0.65f - 0.65f * h);
+    }
+    else if (striker != breath)
+    {
+        exciteState += (impulse - exciteState) * excitePole;
+        impulse = exciteState;
+    }
+
+    ++strikeSample;
+    if (stops)
+        striking = false;
+}
+
+//==============================================================================
+Engine::Voice& Engine::chooseVoice (int pad, int note, bool keys, bool audition) noexcept
+{
+    if (audition)
+        return voices[auditionVoice];
+
+    if (! keys)
+        return voices[pad];
+
+    constexpr int end = firstPoolVoice + poolSize;
+    for (int i = firstPoolVoice; i < end; ++i)
+        if (voices[i].active && voices[i].keys && voices[i].note == note)
+            return voices[i];
+
+    for (int i = firstPoolVoice; i < end; ++i)
+        if (! voices[i].active)
+            return voices[i];
+
+    int quietest = firstPoolVoice;
+    for (int i = firstPoolVoice + 1; i < end; ++i)
+        if (voices[i].peak < voices[quietest].peak)
+            quietest = i;
+    return voices[quietest];
+}
+
+void Engine::trigger (const float* values, int pad, float velocity, int note, bool keys,
+                      float position, bool audition, float pitch) noexcept
+{
+    pad = std::clamp (pad, 0, numPads - 1);
+    const float* p = values + padParam (pad, 0);
+
+    if (p[slot::on] < 0.5f && ! audition)
+        return;
+
+    Voice& voice = chooseVoice (pad, note, keys, audition);
+
+    // A pool voice taken over by another pad must not carry that pad's ring along.
+    if (keys && voice.pad != pad)
+        voice.clearBodies();
+
+    if (! voice.active)
+    {
+        voice.bodyA.clear();
+        voice.bodyB.clear();
+        voice.wireLevel = 0.0f;
+        voice.wireGainA = voice.wireGainB = 1.0f;
+    }
+
+    voice.pad = pad;
+    voice.note = note;
+    voice.keys = keys;
+    voice.audition = audition;
+    voice.noteHz = keys ? 440.0f * std::exp2 (((float) note - 69.0f) / 12.0f) : 0.0f;
+    voice.position = position;
+    voice.pitch = pitch;
+    voice.released = voice.choked = false;
+    voice.active = true;
+    voice.silentSamples = voice.age = 0;
+    voice.wireHot = false;
+    voice.fresh = true;
+
+    const float v = std::clamp (velocity, 0.0f, 1.0f);
+    const float sensitivity = p[slot::velocity];
+    voice.amp = 1.0f - sensitivity + sensitivity * v;
+    const float shift = (v - 0.7f) * sensitivity * 0.4f;
+
+    if (p[slot::strOn] > 0.5f)
+    {
+        voice.striker = (int) p[slot::striker];
+        voice.hardness = std::clamp (p[slot::hard] + shift, 0.0f, 1.0f);
+        voice.grit = p[slot::grit];
+    }
+    else
+    {
+        voice.striker = Voice::hit;
+        voice.hardness = std::clamp (0.5f + shift, 0.0f, 1.0f);
+        voice.grit = 0.0f;
+    }
+
+    const double rate = sampleRate;
+    const float h = voice.hardness;
+    voice.strikeSample = 0;
+    voice.held = note >= 0 || keys;
+    voice.striking = true;
+    voice.exciteState = 0.0f;
+    // The striker's lowpass opens from 300 Hz (soft) to 18 kHz (hard).
+    voice.excitePole = dsp::onePoleCoefficient (300.0 * std::pow (60.0, (double) h), rate);
+    voice.contact = std::max (2, (int) ((0.008 - 0.0075 * (double) h) * rate));
+    if (voice.striker != Voice::bow && voice.striker != Voice::breath)
+        voice.swell = 0.0f;
+    voice.strikeLength = std::max (1, (int) (p[slot::strTime] * 0.001 * rate));
+    voice.nextBounce = 0;
+    voice.bounceGap = (float) voice.strikeLength / 3.3f;
+    voice.bounceAmp = 1.0f;
+    voice.touchPart = audition && auditionBody == 0 ? &auditionPart : &live[2 * pad];
+    voice.touchStep = 48000.0 / rate;
+
+    setupVoice (voice, values);
+}
+
+void Engine::setupVoice (Voice& voice, const float* values) noexcept
+{
+    const float* p = values + padParam (voice.pad, 0);
+    const double rate = sampleRate;
+
+    const bool damper = p[slot::damperOn] > 0.5f;
+    const float felt = damper ? p[slot::felt] : 0.0f;
+    const float hand = damper ? p[slot::hand] : 0.0f;
+    float ringCap = 0.0f;
+    if (voice.choked)
+        ringCap = 0.08f;
+    else if (voice.released && hand > 0.001f)
+        ringCap = (1.0f - hand) * (1.0f - hand) * 3.0f + 0.03f;
+
+    float bend = 0.0f;
+    if (p[slot::strOn] > 0.5f)
+    {
+        const double glideSamples = std::max (1.0, (double) p[slot::glide] * 0.001 * rate);
+        bend = p[slot::bend] * (float) std::exp (-(double) voice.age / glideSamples);
+    }
+    const float ratio = std::exp2 ((bend + p[slot::tune] + voice.pitch) / 12.0f);
+    const float position = voice.position >= 0.0f ? voice.position : p[slot::aPosition];
+
+    const Part* partA = &live[2 * voice.pad];
+    const Part* partB = &live[2 * voice.pad + 1];
+    if (voice.audition)
+        (auditionBody == 0 ? partA : partB) = &auditionPart;
+
+    const float sizeA = p[slot::aSize];
+    const float sizeB = p[slot::bSize];
+    float frequencyA, frequencyB;
+    if (voice.keys)
+    {
+        // Body A sounds at the note; body B keeps its tuning against body A.
+        frequencyA = voice.noteHz * ratio;
+        frequencyB = partB->f0 / std::max (partA->f0, 1.0f) * voice.noteHz * ratio / sizeB;
+    }
+    else
+    {
+        frequencyA = partA->f0 * ratio / sizeA;
+        frequencyB = partB->f0 * ratio / sizeB;
+    }
+
+    voice.bodyA.set (*partA, rate, frequencyA, std::sqrt (sizeA) * p[slot::aDecay], p[slot::aMaterial], position,
+                     p[slot::aBright], p[slot::aStretch], (int) p[slot::aModes], felt, ringCap);
+    voice.bodyB.set (*partB, rate, frequencyB, std::sqrt (sizeB) * p[slot::bDecay], p[slot::bMaterial], position,
+                     0.0f, 0.0f, Body::maxModes, felt, ringCap);
+
+    voice.strikeLength = std::max (1, (int) (p[slot::strTime] * 0.001 * rate));
+    panGains (p[slot::pan], voice.panLeft, voice.panRight);
+}
+
+//==============================================================================
+struct Engine::WireSettings
+{
+    int type;          // 0 LEAN, 1 SYMPATHY, 2 BUZZ
+    float amount;
+    float back;
+    float buzzThreshold;
+};
+
+// Body B's impulse and drive from body A's signal x and the striker's impulse.
+inline void Engine::wireInto (const WireSettings& wire, juce::Random& wireRandom, float x, float impulse,
+                              float& impulseB, float& driveB) noexcept
+{
+    impulseB = driveB = 0.0f;
+    if (wire.type == 0)
+    {
+        driveB = 3.0f * wire.amount * x;
+    }
+    else if (wire.type == 1)
+    {
+        impulseB = 0.7f * wire.amount * impulse;
+        driveB = 2.0f * wire.amount * x;
+    }
+    else
+    {
+        // The wire rattles only while body A swings past the threshold.
+        const float excess = std::abs (x) - wire.buzzThreshold;
+        if (excess > 0.0f)
+            impulseB = 0.5f * std::copysign (std::abs (uniformBipolar (wireRandom)) * excess * 6.0f, x);
+    }
+}
+
+// WIRE BACK: body B's output y fed back into body A, held near 0.4 by a limiter once
+// it ran hot, and let die over a second once the striker has stopped.
+inline void Engine::wireBack (Voice& voice, float y, float back, bool strikerStopped) const noexcept
+{
+    const float b = back * y * 0.8f;
+    voice.wireLevel += (std::abs (b * voice.wireGainA * voice.wireGainB) - voice.wireLevel) * rates.k8;
+    if (voice.wireLevel > 0.7f)
+        voice.wireHot = true;
+
+    if (voice.wireLevel > 0.4f && voice.wireHot)
+        voice.wireGainA -= rates.k20 * voice.wireGainA * (1.0f - 0.4f / voice.wireLevel);
+    else if (voice.wireGainA < 1.0f && voice.wireLevel < 0.32f)
+        voice.wireGainA = std::min (1.0f, voice.wireGainA + (1.0f - voice.wireGainA) * rates.k05 + 1.0e-7f);
+
+    if (voice.wireHot && strikerStopped)
+        voice.wireGainB = voice.wireGainB > 1.0e-6f ? voice.wireGainB * rates.d1 : 0.0f;
+    else if (voice.wireGainB < 1.0f)
+        voice.wireGainB = std::min (1.0f, voice.wireGainB + (1.0f - voice.wireGainB) * rates.k8 + 1.0e-7f);
+
+    voice.wireFeedback = 0.3f * softClip (b * voice.wireGainA * voice.wireGainB);
+}
+
+void Engine::renderVoice (Voice& voice, const float* values, float* left, float* right,
+                          SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks,
+                          int numSamples) noexcept
+{
+    const int m = std::clamp (numSamples, 0, subBlock);
+    const float* p = values + padParam (voice.pad, 0);
+
+    // Control: ramps toward the targets read once per sub-block.
+    const float levelTarget = p[slot::level] * (voice.audition || p[slot::on] > 0.5f ? 1.0f : 0.0f);
+    const float bLevelTarget = p[slot::bLevel];
+    const float panTarget = p[slot::pan];
+    const float mixTarget = p[slot::aOn] > 0.5f ? 1.0f : 0.0f;
+
+    if (voice.fresh)
+    {
+        ramp::snap (levelTarget, voice.levelNow, voice.levelTarget, voice.levelSteps);
+        ramp::snap (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelSteps);
+        ramp::snap (panTarget, voice.panNow, voice.panTarget, voice.panSteps);
+        voice.bodyAMix = mixTarget;
+        voice.fresh = false;
+    }
+    else
+    {
+        ramp::aim (levelTarget, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, rates.rampSamples);
+        ramp::aim (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, rates.rampSamples);
+        ramp::aim (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
+    }
+
+    // Steady ramps (the usual case) fill their sub-block at once.
+    alignas (64) float level[subBlock], bLevel[subBlock], gainLeft[subBlock], gainRight[subBlock], mix[subBlock];
+    rampInto (level, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
+    rampInto (bLevel, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, m);
+
+    if (voice.panSteps <= 0)
+    {
+        std::fill (gainLeft, gainLeft + m, voice.panLeft);
+        std::fill (gainRight, gainRight + m, voice.panRight);
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+        {
+            if (voice.panSteps > 0)
+            {
+                ramp::move (voice.panNow, voice.panTarget, voice.panStep, voice.panSteps);
+                panGains (voice.panNow, gainLeft[n], gainRight[n]);
+            }
+            else
+            {
+                gainLeft[n] = voice.panLeft;
+                gainRight[n] = voice.panRight;
+            }
+        }
+    }
+
+    const bool steadyMix = voice.bodyAMix == mixTarget;
+    if (steadyMix)
+    {
+        std::fill (mix, mix + m, mixTarget);
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+        {
+            voice.bodyAMix = mixTarget > voice.bodyAMix ? std::min (mixTarget, voice.bodyAMix + rates.bodyAFade)
+                                                        : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
+            mix[n] = voice.bodyAMix;
+        }
+    }
+
+    // Signal: the voice's x from the striker, both bodies and the wire.
+    const bool wireOn = p[slot::wireOn] > 0.5f;
+    WireSettings wire;
+    wire.type = std::clamp ((int) p[slot::wire], 0, 2);
+    wire.amount = p[slot::wireAmount];
+    wire.back = wireOn ? p[slot::wireBack] : 0.0f;
+    wire.buzzThreshold = 0.02f + 0.25f * (1.0f - wire.amount);
+
+    // Body A can ring through the whole sub-block at once when nothing within it
+    // depends on its output: no WIRE BACK loop and no bow pressing against it.
+    const bool bowPressesBodyA = voice.striking && voice.striker == Voice::bow && mixTarget >= 1.0f;
+    const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
+
+    alignas (64) float signal[subBlock];
+    if (openLoop && steadyMix && ! bowPressesBodyA)
+        renderOpenLoop (voice, wireOn, wire, bLevel, mixTarget, signal, m);
+    else
+        renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
+
+    // Output: level and soft clip. The checks run over whole groups of lanes, the
+    // tail padded with silence, so that they vectorise.
+    constexpr int lanes = Body::lanes;
+    const int padded = (m + lanes - 1) / lanes * lanes;
+    alignas (64) float voiced[subBlock];
+    for (int n = 0; n < m; ++n)
+        voiced[n] = level[n] * signal[n];
+    std::fill (voiced + m, voiced + padded, 0.0f);
+
+    float probeLanes[lanes] {}, loudestLanes[lanes] {};
+    for (int n = 0; n < padded; n += lanes)
+    {
+        for (int j = 0; j < lanes; ++j)
+        {
+            probeLanes[j] += voiced[n + j] * 0.0f; // NaN once a sample is NaN or infinite
+            loudestLanes[j] = std::max (loudestLanes[j], std::abs (voiced[n + j]));
+        }
+    }
+
+    // A voice gone non-finite ends before any of it reaches the mix or the sends.
+    if (! std::isfinite (Body::addLanes (probeLanes)))
+    {
+        endVoice (voice);
+        voice.wireLevel = 0.0f;
+        voice.wireGainA = voice.wireGainB = 1.0f;
+        voice.swell = voice.exciteState = 0.0f;
+        return;
+    }
+
+    float loudest = 0.0f;
+    for (const float lane : loudestLanes)
+        loudest = std::max (loudest, lane);
+
+    // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
+    // is the clip of the loudest sample.
+    if (loudest >= 0.8f)
+        for (int n = 0; n < m; ++n)
+            voiced[n] = softClip (voiced[n]);
+    const float peak = softClip (loudest);
+
+    // Pan into the mix and the sends; the audition voice sends nothing.
+    const float spaceAmount = voice.audition ? 0.0f : p[slot::space];
+    const float echoAmount = voice.audition ? 0.0f : p[slot::echo];
+    for (int n = 0; n < m; ++n)
+    {
+        const float l = gainLeft[n] * voiced[n];
+        const float r = gainRight[n] * voiced[n];
+        left[n] += l;
+        right[n] += r;
+        spaceOut[0][n] += l * spaceAmount;
+        spaceOut[1][n] += r * spaceAmount;
+        echoOut[0][n] += l * echoAmount;
+        echoOut[1][n] += r * echoAmount;
+    }
+
+    // Bookkeeping: a voice ends 100 ms after it fell silent, never while it is struck.
+    voice.peak = peak;
+    voice.age = std::min (maxAge, voice.age + m);
+    if (! voice.striking && peak < silence)
+    {
+        voice.silentSamples += m;
+        if (voice.silentSamples > rates.silenceLimit)
+            endVoice (voice);
+    }
+    else
+    {
+        voice.silentSamples = 0;
+    }
+
+    if (! voice.audition)
+        meterPeaks[voice.pad] = std::max (meterPeaks[voice.pad], peak);
+}
+
+void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+                             float mix, float* signal, int m) noexcept
+{
+    // The striker runs ahead; the sample from which it has stopped matters to the wire.
+    alignas (64) float impulse[subBlock], drive[subBlock];
+    int stoppedFrom = 0;
+    const bool excited = voice.striking;
+    if (excited)
+    {
+        stoppedFrom = m;
+        for (int n = 0; n < m; ++n)
+        {
+            voice.excite (impulse[n], drive[n]);
+            if (! voice.striking && stoppedFrom == m)
+                stoppedFrom = n;
+        }
+    }
+
+    if (mix >= 1.0f)
+    {
+        if (excited)
+            voice.bodyA.stepBlock (impulse, drive, signal, m);
+        else
+            voice.bodyA.ringBlock (signal, m);
+    }
+    else if (excited)
+    {
+        // BODY A off lets the striker through at half level while body A's ring freezes.
+        for (int n = 0; n < m; ++n)
+            signal[n] = (impulse[n] + drive[n]) * 0.5f;
+    }
+    else
+    {
+        std::fill (signal, signal + m, 0.0f);
+    }
+
+    if (! wireOn)
+    {
+        voice.wireFeedback = 0.0f;
+        return;
+    }
+
+    alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
+    if (wire.type == 0)
+    {
+        // LEAN only drives body B, with body A's signal.
+        const float gain = 3.0f * wire.amount;
+        for (int n = 0; n < m; ++n)
+            driveB[n] = gain * signal[n];
+        voice.bodyB.driveBlock (driveB, y, m);
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+            wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
+        voice.bodyB.stepBlock (impulseB, driveB, y, m);
+    }
+
+    // With no WIRE BACK and its limiter at rest, every sample would leave the loop's
+    // state exactly as it is.
+    const bool loopAtRest = wire.back == 0.0f && voice.wireLevel == 0.0f && voice.wireGainA == 1.0f
+                         && voice.wireGainB == 1.0f && ! voice.wireHot;
+    if (loopAtRest)
+    {
+        voice.wireFeedback = 0.0f;
+        for (int n = 0; n < m; ++n)
+            signal[n] += y[n] * bLevel[n];
+        return;
+    }
+
+    for (int n = 0; n < m; ++n)
+    {
+        wireBack (voice, y[n], wire.back, n >= stoppedFrom);
+        signal[n] += y[n] * bLevel[n];
+    }
+}
+
+void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+                               const float* mix, float* signal, int m) noexcept
+{
+    for (int n = 0; n < m; ++n)
+    {
+        float impulse, drive;
+        voice.excite (impulse, drive);
+
+        // BODY A off lets the striker through at half level while body A's ring freezes.
+        float x;
+        const float direct = (impulse + drive) * 0.5f;
+        if (mix[n] >= 1.0f)
+            x = voice.bodyA.step (impulse, drive + voice.wireFeedback);
+        else if (mix[n] <= 0.0f)
+            x = direct;
+        else
+            x = voice.bodyA.step (impulse, drive + voice.wireFeedback) * mix[n] + (1.0f - mix[n]) * direct;
+
+        if (! wireOn)
+        {
+            voice.wireFeedback = 0.0f;
+            signal[n] = x;
+            continue;
+        }
+
+        float impulseB, driveB;
+        wireInto (wire, voice.wireRandom, x, impulse, impulseB, driveB);
+        const float y = voice.bodyB.step (impulseB, driveB);
+        wireBack (voice, y, wire.back, ! voice.striking);
+        signal[n] = x + y * bLevel[n];
+    }
+}
+
+void Engine::endVoice (Voice& voice) noexcept
+{
+    voice.active = false;
+    voice.clearBodies();
+    voice.wireFeedback = 0.0f;
+}
+
+//==============================================================================
+void Engine::releaseNote (int note, bool keysMode) noexcept
+{
+    const bool padNote = ! keysMode && note >= 36 && note <= 43;
+    for (auto& voice : voices)
+    {
+        if (! voice.active || voice.audition)
+            continue;
+        const bool match = padNote ? (! voice.keys && voice.pad == note - 36)
+                                   : (voice.keys && voice.note == note);
+        if (match)
+        {
+            voice.held = false;
+            voice.released = true;
+        }
+    }
+}
+
+void Engine::releaseAll() noexcept
+{
+    for (auto& voice : voices)
+    {
+        voice.held = false;
+        voice.released = true;
+    }
+}
+
+void Engine::releasePad (int pad) noexcept
+{
+    for (auto& voice : voices)
+        if (voice.active && ! voice.keys && ! voice.audition && voice.pad == pad)
+            voice.held = false;
+}
+
+void Engine::chokeKeysPool() noexcept
+{
+    for (int i = firstPoolVoice; i < firstPoolVoice + poolSize; ++i)
+    {
+        voices[i].held = false;
+        voices[i].choked = voices[i].active;
+    }
+}
+
+} // namespace vesk::tolvane

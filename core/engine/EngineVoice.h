@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/engine/EngineBody.h"
+#include "core/params/Part.h"
+
+#include <juce_core/juce_core.h>
+
+namespace vesk::tolvane
+{
+
+// One sounding build: a striker exciting body A, a wire that may carry it to body B,
+// and the ramps that mix and pan the result. The engine owns 17 of these in a fixed
+// array and drives them; the record keeps everything a voice needs between samples.
+struct EngineVoice
+{
+    enum Striker : int { hit = 0, mallet, scrape, bow, breath, drop, touch };
+
+    int pad = 0;
+    int note = -1;
+    bool keys = false;
+    bool audition = false;
+    float noteHz = 0.0f;
+    float position = -1.0f; // -1: the pad's own A POSITION
+    float pitch = 0.0f;     // semitones on top of the pad's tuning
+    bool released = false;
+    bool choked = false;
+
+    int striker = hit;
+    float amp = 0.0f;
+    float hardness = 0.0f;
+    float grit = 0.0f;
+    int strikeSample = 0;
+    int strikeLength = 1;
+    bool held = false;
+    bool striking = false;
+    float exciteState = 0.0f;
+    float excitePole = 0.0f;
+    float swell = 0.0f;
+    int contact = 2;
+    int nextBounce = 0;
+    float bounceGap = 0.0f;
+    float bounceAmp = 1.0f;
+    const Part* touchPart = nullptr;
+    double touchStep = 1.0;
+    juce::Random strikeRandom { 1 };
+
+    EngineBody bodyA;
+    EngineBody bodyB;
+    float wireFeedback = 0.0f;
+    float wireLevel = 0.0f;
+    float wireGainA = 1.0f;
+    float wireGainB = 1.0f;
+    bool wireHot = false;
+
+    float peak = 0.0f;
+    int silentSamples = 0;
+    int age = 0;
+    bool active = false;
+    float panLeft = 1.0f, panRight = 1.0f;
+    float levelNow = 0.0f, levelTarget = 0.0f, levelStep = 0.0f;
+    int levelSteps = 0;
+    float bLevelNow = 0.0f, bLevelTarget = 0.0f, bLevelStep = 0.0f;
+    int bLevelSteps = 0;
+    float panNow = 0.0f, panTarget = 0.0f, panStep = 0.0f;
+    int panSteps = 0;
+    float bodyAMix = 1.0f;
+    bool fresh = true;
+    juce::Random wireRandom { 101 };
+
+    // The striker's next sample: impulse K into body A's strike gains and drive I into
+    // its drive gains. Advances the striker and ends it by its model's rule.
+    void excite (float& impulse, float& drive) noexcept;
+
+    // Both bodies fall silent at once.
+    void clearBodies() noexcept
+    {
+        bodyA.clearState();
+        bodyB.clearState();
+    }
+};
+
+} // namespace vesk::tolvane

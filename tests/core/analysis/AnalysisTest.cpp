@@ -1,0 +1,589 @@
+#include "core/analysis/Analysis.h"
+#include "core/params/PartFile.h"
+#include "core/params/PartText.h"
+#include "tests/support/TempFolder.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+using namespace vesk::tolvane;
+
+namespace
+{
+// The texts the user reads, spelled out here rather than taken from the code under test.
+const juce::String notASoundFile = "NOT A SOUND FILE I CAN READ (WAV, AIFF, FLAC, MP3, M4A)";
+const juce::String tooShort = "TOO SHORT TO RING (UNDER 80 MS)";
+const juce::String silent = "SILENT";
+const juce::String stopsAtOnce = "IT STOPS AS SOON AS IT IS HIT (NOTHING RINGS)";
+const juce::String onlyNoise = "ONLY NOISE: NO PITCH RINGS IN IT";
+
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+struct Partial
+{
+    double freq;  // Hz
+    double amp;   // at t = 0
+    double decay; // seconds to fall 60 dB
+};
+
+// Partials in sine phase from sample `from` on, silence before.
+juce::AudioBuffer<float> ringing (double rate, int numSamples, const std::vector<Partial>& partials, int from = 0)
+{
+    juce::AudioBuffer<float> audio (1, numSamples);
+    audio.clear();
+    auto* x = audio.getWritePointer (0);
+    for (int i = from; i < numSamples; ++i)
+    {
+        const double t = (i - from) / rate;
+        double sum = 0.0;
+        for (const auto& p : partials)
+            sum += p.amp * std::exp (-6.9078 * t / p.decay) * std::sin (twoPi * p.freq * t);
+        x[i] = (float) sum;
+    }
+    return audio;
+}
+
+// Without DC, so that silence around a sound stays below the analysis's silence threshold.
+juce::AudioBuffer<float> withoutDc (juce::AudioBuffer<float> audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+    {
+        auto* x = audio.getWritePointer (c);
+        double mean = 0.0;
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            mean += x[i];
+        mean /= audio.getNumSamples();
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            x[i] = (float) (x[i] - mean);
+    }
+    return audio;
+}
+
+juce::AudioBuffer<float> bell440 (double rate = 44100.0, int numSamples = 44100)
+{
+    return ringing (rate, numSamples, { { 440.0, 0.8, 0.6 } });
+}
+
+// Copies of one channel, each times its gain.
+juce::AudioBuffer<float> spread (const juce::AudioBuffer<float>& mono, std::vector<float> gains)
+{
+    juce::AudioBuffer<float> audio ((int) gains.size(), mono.getNumSamples());
+    for (int c = 0; c < (int) gains.size(); ++c)
+    {
+        audio.copyFrom (c, 0, mono, 0, 0, mono.getNumSamples());
+        audio.applyGain (c, 0, mono.getNumSamples(), gains[(size_t) c]);
+    }
+    return audio;
+}
+
+bool write (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& audio,
+            double rate, int bits, int quality = 0)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), bits, {}, quality));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+// 32-bit float WAV unless told otherwise, so the analysis sees the samples as made.
+juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits = 32)
+{
+    juce::WavAudioFormat wav;
+    EXPECT_TRUE (write (wav, file, audio, rate, bits)) << file.getFullPathName();
+    return file;
+}
+
+// Overwrites the 32-bit little-endian word `offset` bytes after the id of the first chunk so named.
+void patchChunk (const juce::File& file, const char* chunkId, int offset, uint32_t value)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    auto* data = static_cast<char*> (bytes.getData());
+    const auto size = (int) bytes.getSize();
+    int at = -1;
+    for (int i = 12; i + 4 <= size && at < 0; ++i)
+        if (std::memcmp (data + i, chunkId, 4) == 0)
+            at = i;
+    ASSERT_GE (at, 0) << chunkId;
+    ASSERT_LE (at + offset + 4, size);
+    for (int b = 0; b < 4; ++b)
+        data[at + offset + b] = (char) ((value >> (8 * b)) & 0xff);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+
+// fmt chunk body: format (2), channels (2), rate (4).
+void patchRate (const juce::File& file, uint32_t rate) { patchChunk (file, "fmt ", 8 + 4, rate); }
+void patchDataSize (const juce::File& file, uint32_t size) { patchChunk (file, "data", 4, size); }
+
+// A part no analysis could make, to see that failures leave it alone.
+Part sentinel()
+{
+    Part p;
+    p.f0 = 1234.0f;
+    p.count = 1;
+    p.ratio[0] = 3.0f;
+    p.decay[0] = 7.0f;
+    p.amp[0] = 0.25f;
+    p.nSamples = 1;
+    p.samples[0] = 0.5f;
+    return p;
+}
+
+bool samePart (const Part& a, const Part& b) { return std::memcmp (&a, &b, sizeof (Part)) == 0; }
+
+struct Outcome
+{
+    bool ok = false;
+    Part part = sentinel();
+    juce::String error = "STALE";
+};
+
+Outcome analyseInto (const juce::File& file)
+{
+    Outcome out;
+    out.ok = analyseFile (file, out.part, out.error);
+    return out;
+}
+
+// What every successful analysis promises about the part it writes.
+void expectWellFormed (const Outcome& out, const juce::String& label)
+{
+    SCOPED_TRACE (label.toStdString());
+    ASSERT_TRUE (out.ok) << out.error;
+    EXPECT_EQ (out.error, "");
+    const auto& p = out.part;
+    ASSERT_GE (p.count, 1);
+    ASSERT_LE (p.count, Part::maxModes);
+    float strongest = 0.0f;
+    for (int i = 0; i < p.count; ++i)
+    {
+        EXPECT_GE (p.decay[i], 0.02f);
+        EXPECT_LE (p.decay[i], 30.0f);
+        EXPECT_GE (p.amp[i], 0.0f);
+        EXPECT_LE (p.amp[i], 1.0f);
+        EXPECT_GE (p.ratio[i], 0.01f);
+        EXPECT_LE (p.ratio[i], 400.0f);
+        if (i > 0)
+        {
+            EXPECT_GE (p.ratio[i], p.ratio[i - 1]) << "modes rise in frequency";
+        }
+        strongest = std::max (strongest, p.amp[i]);
+    }
+    EXPECT_EQ (strongest, 1.0f);
+    for (int i = p.count; i < Part::maxModes; ++i)
+        EXPECT_TRUE (p.ratio[i] == 0.0f && p.decay[i] == 0.0f && p.amp[i] == 0.0f) << "entry " << i;
+    for (int i = p.nSamples; i < Part::maxSamples; ++i)
+        ASSERT_EQ (p.samples[i], 0.0f) << "sample " << i;
+}
+
+// The mode of amplitude 1.
+int strongestMode (const Part& p)
+{
+    for (int i = 0; i < p.count; ++i)
+        if (p.amp[i] == 1.0f)
+            return i;
+    return -1;
+}
+
+float frequencyOf (const Part& p, int mode) { return p.ratio[mode] * p.f0; }
+
+float attackPeak (const Part& p)
+{
+    float top = 0.0f;
+    for (int i = 0; i < p.nSamples; ++i)
+        top = std::max (top, std::abs (p.samples[i]));
+    return top;
+}
+} // namespace
+
+//==============================================================================
+TEST (Analysis, FailsWithTheRightTextForEachFault)
+{
+    vesk::test::TempFolder temp;
+    enum class After { unchanged, resetWithAttack, analysed };
+    struct Case
+    {
+        const char* label;
+        std::function<juce::File()> make;
+        juce::String error; // empty: the analysis succeeds
+        After after;
+    };
+
+    auto wav = [&] (const char* name, juce::AudioBuffer<float> audio, double rate)
+    { return [&temp, name, audio, rate] { return writeWav (temp / name, audio, rate); }; };
+
+    // Plain white noise is not what the analysis calls noise: the random ripple of its
+    // spectrum stands 7 dB above the local floor at many bins, so it gives 32 modes. A
+    // noise burst that dies within 10 ms has a spectrum smooth over far more than the
+    // +-60 Hz neighbourhood, and no bin stands out.
+    juce::AudioBuffer<float> burst (1, 22050);
+    juce::Random random (7);
+    for (int i = 0; i < burst.getNumSamples(); ++i)
+        burst.setSample (0, i, (random.nextFloat() * 2.0f - 1.0f) * (float) std::exp (-6.9078 * i / 44100.0 / 0.010));
+
+    juce::AudioBuffer<float> threeChannels (3, 44100);
+    threeChannels.copyFrom (0, 0, bell440(), 0, 0, 44100);
+    threeChannels.copyFrom (1, 0, bell440(), 0, 0, 44100);
+    threeChannels.applyGain (1, 0, 44100, -1.0f);
+    threeChannels.copyFrom (2, 0, bell440(), 0, 0, 44100);
+
+    juce::AudioBuffer<float> quiet (1, 22050);
+    quiet.clear();
+
+    const std::vector<Case> cases = {
+        { "3527 samples at 44.1 kHz", wav ("short.wav", bell440 (44100.0, 3527), 44100.0), tooShort, After::unchanged },
+        { "3528 samples at 44.1 kHz", wav ("long enough.wav", bell440 (44100.0, 3528), 44100.0), "", After::analysed },
+        { "a rate under 8000 Hz", wav ("slow.wav", bell440 (7999.0, 8000), 7999.0), tooShort, After::unchanged },
+        { "silence", wav ("silence.wav", quiet, 44100.0), silent, After::unchanged },
+        { "stereo in opposite polarity", wav ("opposite.wav", spread (bell440(), { 0.7f, -0.7f }), 44100.0), silent,
+          After::unchanged },
+        { "three channels whose first two cancel", wav ("three.wav", threeChannels, 44100.0), silent, After::unchanged },
+        { "a hit after the first 2 s", wav ("late.wav", withoutDc (ringing (8000.0, 24000, { { 440.0, 0.8, 0.5 } }, 16001)), 8000.0),
+          silent, After::unchanged },
+        { "a sound that stops at once",
+          wav ("stops.wav", ringing (48000.0, 4000, { { 440.0, 0.8, 0.5 } }, 3000), 48000.0), stopsAtOnce,
+          After::resetWithAttack },
+        { "a noise burst", wav ("burst.wav", burst, 44100.0), onlyNoise, After::resetWithAttack },
+        { "a missing file", [&] { return temp / "missing.wav"; }, notASoundFile, After::unchanged },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto out = analyseInto (c.make());
+        EXPECT_EQ (out.ok, c.error.isEmpty());
+        EXPECT_EQ (out.error, c.error);
+        switch (c.after)
+        {
+            case After::unchanged:
+                EXPECT_TRUE (samePart (out.part, sentinel()));
+                break;
+            case After::resetWithAttack:
+            {
+                Part reset;
+                std::memcpy (reset.samples, out.part.samples, sizeof (reset.samples));
+                reset.nSamples = out.part.nSamples;
+                EXPECT_TRUE (samePart (out.part, reset)) << "only the attack is written";
+                EXPECT_GT (out.part.nSamples, 0);
+                EXPECT_NEAR (attackPeak (out.part), 1.0f, 1.0e-6f);
+                break;
+            }
+            case After::analysed:
+                expectWellFormed (out, c.label);
+                break;
+        }
+    }
+}
+
+TEST (Analysis, ReadsOnlyTheFormatsItsExtensionNames)
+{
+    vesk::test::TempFolder temp;
+    const auto good = writeWav (temp / "bell.wav", bell440(), 44100.0, 16);
+
+    struct Case { const char* name; bool reads; };
+    const std::vector<Case> cases = {
+        { "bell.bwf", true },  { "bell.WAV", true },  { "bell.txt", false }, { "bell.m4a", false },
+        { "bell.caf", false }, { "bell.flac", false }, { "bell.ogg", false }, { "bell", false },
+    };
+    // No ".mp3" here: the framework's MP3 reader finds frame headers in any bytes and
+    // decodes them, so a WAV or random bytes named ".mp3" are analysed as it delivers them.
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = temp / c.name;
+        ASSERT_TRUE (good.copyFileTo (file));
+        const auto out = analyseInto (file);
+        EXPECT_EQ (out.ok, c.reads);
+        if (! c.reads)
+        {
+            EXPECT_EQ (out.error, notASoundFile);
+            EXPECT_TRUE (samePart (out.part, sentinel()));
+        }
+    }
+
+    struct Garbage { const char* name; int bytes; };
+    for (const auto& [name, bytes] : std::vector<Garbage> { { "noise.wav", 4096 }, { "noise.aiff", 4096 },
+                                                            { "noise.flac", 4096 }, { "noise.ogg", 4096 },
+                                                            { "empty.wav", 0 }, { "empty.mp3", 0 } })
+    {
+        SCOPED_TRACE (name);
+        juce::MemoryBlock garbage ((size_t) bytes);
+        juce::Random random (3);
+        random.fillBitsRandomly (garbage.getData(), garbage.getSize());
+        ASSERT_TRUE ((temp / name).replaceWithData (garbage.getData(), garbage.getSize()));
+        const auto out = analyseInto (temp / name);
+        EXPECT_FALSE (out.ok);
+        EXPECT_EQ (out.error, notASoundFile);
+        EXPECT_TRUE (samePart (out.part, sentinel()));
+    }
+}
+
+// Headers are claims: a rate or a length the reader believes must not size anything
+// before it is checked.
+TEST (Analysis, SurvivesDamagedHeaders)
+{
+    vesk::test::TempFolder temp;
+    const auto bell = bell440 (44100.0, 66150); // 1.5 s: long enough at 768 kHz too
+    constexpr uint32_t gigabytes = 0xfffffff0u;
+
+    struct Case { const char* label; uint32_t rate; bool hugeData; juce::String error; };
+    const std::vector<Case> cases = {
+        { "rate 2^31 (read as negative)", 0x80000000u, false, notASoundFile },
+        { "negative rate", (uint32_t) -44100, false, notASoundFile },
+        { "rate 2^31 - 1 and gigabytes of data", 0x7fffffffu, true, notASoundFile },
+        { "rate 768001", 768001u, false, notASoundFile },
+        { "rate 4000", 4000u, false, tooShort },
+        { "rate 768000", 768000u, false, "" },
+        { "gigabytes of data at 44.1 kHz", 44100u, true, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto file = writeWav (temp / "crafted.wav", bell, 44100.0, 16);
+        patchRate (file, c.rate);
+        if (c.hugeData)
+            patchDataSize (file, gigabytes);
+
+        const auto out = analyseInto (file);
+        EXPECT_EQ (out.error, c.error);
+        if (c.error.isNotEmpty())
+        {
+            EXPECT_FALSE (out.ok);
+            EXPECT_TRUE (samePart (out.part, sentinel()));
+            continue;
+        }
+        expectWellFormed (out, c.label);
+        // the samples are the same, so the pitch scales with the claimed rate
+        const int mode = strongestMode (out.part);
+        ASSERT_GE (mode, 0);
+        EXPECT_NEAR (frequencyOf (out.part, mode), 440.0 * c.rate / 44100.0, 0.5 * c.rate / 44100.0);
+    }
+}
+
+// Running out of memory is reported like any unreadable file. The process's address
+// space is limited to just above what it uses, so that the read buffer (37 MB for 6 s
+// of stereo at 768 kHz, claimed by a small file's header) cannot be had.
+TEST (AnalysisDeathTest, OutOfMemoryFailsAsNotASoundFile)
+{
+    vesk::test::TempFolder temp;
+    const auto stereo = spread (bell440 (768000.0, 76800), { 0.5f, 0.4f });
+    const auto file = writeWav (temp / "greedy.wav", stereo, 768000.0, 16);
+    patchDataSize (file, 0xfffffff0u);
+
+    auto analyseWithLittleMemory = [&]
+    {
+        long pages = 0;
+        if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+        {
+            if (std::fscanf (statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose (statm);
+        }
+        if (pages <= 0)
+            std::_Exit (2);
+        const auto used = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE);
+        const rlimit limit { used + 16u * 1024u * 1024u, used + 16u * 1024u * 1024u };
+        if (setrlimit (RLIMIT_AS, &limit) != 0)
+            std::_Exit (3);
+
+        Outcome out;
+        out.ok = analyseFile (file, out.part, out.error);
+        const bool reported = ! out.ok && out.error == notASoundFile && samePart (out.part, sentinel());
+        std::_Exit (reported ? 0 : 1);
+    };
+    EXPECT_EXIT (analyseWithLittleMemory(), testing::ExitedWithCode (0), "");
+
+    // with memory enough the same file is read (the claimed length is capped at 6 s)
+    EXPECT_EQ (analyseInto (file).error, "");
+}
+
+//==============================================================================
+TEST (Analysis, MeasuresADecayingSine)
+{
+    vesk::test::TempFolder temp;
+    const auto out = analyseInto (writeWav (temp / "sine.wav", bell440(), 44100.0));
+    expectWellFormed (out, "sine");
+    const int mode = strongestMode (out.part);
+    ASSERT_GE (mode, 0);
+    EXPECT_NEAR (frequencyOf (out.part, mode), 440.0f, 0.5f);
+    EXPECT_NEAR (out.part.f0, 440.0f, 0.5f);
+    EXPECT_NEAR (out.part.decay[mode], 0.6f, 0.2f * 0.6f);
+    EXPECT_EQ (out.part.nSamples, Part::maxSamples);
+    EXPECT_NEAR (attackPeak (out.part), 1.0f, 1.0e-6f);
+}
+
+TEST (Analysis, ReadsEveryFormatWithAReader)
+{
+    vesk::test::TempFolder temp;
+    const auto bell = bell440();
+    const auto stereoBell = spread (bell, { 0.9f, 0.5f });
+
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
+    struct Case { juce::AudioFormat* format; const char* name; int bits; int quality; bool stereo; };
+    const std::vector<Case> cases = {
+        { &wav, "bell.wav", 16, 0, false },   { &wav, "stereo.wav", 24, 0, true }, { &aiff, "bell.aiff", 16, 0, false },
+        { &aiff, "bell.aif", 24, 0, true },   { &flac, "bell.flac", 16, 0, false }, { &flac, "stereo.flac", 24, 0, true },
+        { &ogg, "bell.ogg", 16, 8, false },   { &ogg, "stereo.ogg", 16, 8, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = temp / c.name;
+        ASSERT_TRUE (write (*c.format, file, c.stereo ? stereoBell : bell, 44100.0, c.bits, c.quality));
+        const auto out = analyseInto (file);
+        expectWellFormed (out, c.name);
+        const int mode = strongestMode (out.part);
+        ASSERT_GE (mode, 0);
+        EXPECT_NEAR (frequencyOf (out.part, mode), 440.0f, 0.5f);
+        EXPECT_NEAR (out.part.decay[mode], 0.6f, 0.2f * 0.6f);
+    }
+}
+
+TEST (Analysis, ChoosesModesAndTheFundamental)
+{
+    vesk::test::TempFolder temp;
+
+    // 40 partials 7 % apart; every fifth is faint, and only those eight miss the 32 kept.
+    std::vector<Partial> forty;
+    std::vector<double> kept;
+    for (int k = 0; k < 40; ++k)
+    {
+        const bool faint = k % 5 == 2;
+        forty.push_back ({ 200.0 * std::pow (1.07, k), faint ? 0.006 : 0.03 - 0.0003 * k, 0.8 });
+        if (! faint)
+            kept.push_back (forty.back().freq);
+    }
+
+    {
+        SCOPED_TRACE ("two partials 1.1 % apart ring as one mode, at the stronger");
+        const auto out = analyseInto (writeWav (temp / "pair.wav", ringing (44100.0, 44100, { { 1000.0, 0.6, 0.6 }, { 1011.0, 0.3, 0.6 } }), 44100.0));
+        expectWellFormed (out, "pair");
+        ASSERT_EQ (out.part.count, 1);
+        EXPECT_NEAR (out.part.f0, 1000.0f, 0.5f);
+    }
+    {
+        SCOPED_TRACE ("more than 32 partials keep the 32 of most weight");
+        const auto out = analyseInto (writeWav (temp / "forty.wav", ringing (44100.0, 44100, forty), 44100.0));
+        expectWellFormed (out, "forty");
+        ASSERT_EQ (out.part.count, 32);
+        for (int i = 0; i < 32; ++i)
+            EXPECT_NEAR (frequencyOf (out.part, i), kept[(size_t) i], 0.5) << "mode " << i;
+    }
+    {
+        SCOPED_TRACE ("a strong partial under 55 Hz is no fundamental");
+        const auto out = analyseInto (writeWav (temp / "rumble.wav", ringing (44100.0, 44100, { { 45.0, 0.7, 0.8 }, { 330.0, 0.3, 0.8 } }), 44100.0));
+        expectWellFormed (out, "rumble");
+        ASSERT_EQ (out.part.count, 2);
+        EXPECT_NEAR (out.part.f0, 330.0f, 0.5f);
+        EXPECT_NEAR (out.part.ratio[0], 45.0f / 330.0f, 0.002f);
+        EXPECT_EQ (out.part.amp[0], 1.0f);
+        EXPECT_EQ (out.part.ratio[1], 1.0f);
+    }
+}
+
+// A part on a body must be the part its file gives back, so ratios stay in the range
+// the text form keeps.
+TEST (Analysis, RatiosStayInTheTextFormsRange)
+{
+    vesk::test::TempFolder temp;
+    struct Case { const char* label; std::vector<Partial> partials; float f0; float clamped; };
+    const std::vector<Case> cases = {
+        { "a faint 40 Hz under a 9 kHz fundamental", { { 40.0, 0.05, 0.8 }, { 9000.0, 0.8, 0.8 } }, 9000.0f, 0.01f },
+        { "a faint 15.8 kHz over a 37 Hz fundamental", { { 37.0, 0.8, 0.8 }, { 15800.0, 0.05, 0.8 } }, 37.0f, 400.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto out = analyseInto (writeWav (temp / "wide.wav", ringing (44100.0, 44100, c.partials), 44100.0));
+        expectWellFormed (out, c.label);
+        ASSERT_EQ (out.part.count, 2);
+        EXPECT_NEAR (out.part.f0, c.f0, 0.5f);
+        EXPECT_TRUE (out.part.ratio[0] == c.clamped || out.part.ratio[1] == c.clamped);
+
+        const auto file = temp / "wide.part";
+        ASSERT_TRUE (savePartFile (file, "WIDE", out.part));
+        NamedPart back;
+        ASSERT_TRUE (loadPartFile (file, back));
+        EXPECT_EQ (toText (back.part), toText (out.part));
+    }
+}
+
+TEST (Analysis, TakesTheAttackFromTheOnset)
+{
+    vesk::test::TempFolder temp;
+
+    // A ring whose loudest sample is its first; the analysis removes the mean first.
+    auto cosineRing = [] (double rate, int numSamples, int from)
+    {
+        juce::AudioBuffer<float> audio (1, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double t = (i - from) / rate;
+            audio.setSample (0, i, i < from ? ((i % 2 == 0) ? 0.5f : -0.5f)
+                                            : (float) (std::exp (-t / 0.2) * std::cos (twoPi * 700.0 * t)));
+        }
+        return audio;
+    };
+    auto withoutMean = [] (const juce::AudioBuffer<float>& audio)
+    {
+        std::vector<double> x (audio.getReadPointer (0), audio.getReadPointer (0) + audio.getNumSamples());
+        double mean = 0.0;
+        for (double s : x)
+            mean += s / (double) x.size();
+        for (double& s : x)
+            s -= mean;
+        return x;
+    };
+
+    struct Check { int index; int source; double fade; };
+    struct Case
+    {
+        const char* label;
+        double rate;
+        int numSamples;
+        int loud;     // index of the loudest sample; what precedes it alternates at half its level
+        int nSamples; // of the attack
+        int onset;
+        std::vector<Check> checks; // attack[index] = mono[source] / peak * fade
+    };
+    const std::vector<Case> cases = {
+        { "48 kHz copies one to one", 48000.0, 9600, 0, 2048, 0, { { 0, 0, 1.0 }, { 700, 700, 1.0 }, { 1536, 1536, 1.0 }, { 2047, 2047, 1.0 / 513.0 } } },
+        { "96 kHz takes every second sample", 96000.0, 19200, 0, 2048, 0, { { 0, 0, 1.0 }, { 701, 1402, 1.0 }, { 1600, 3200, 448.0 / 513.0 } } },
+        { "the onset lies at most 20 ms before the loudest sample", 48000.0, 14400, 4800, 2048, 3840, { { 0, 3840, 1.0 }, { 960, 4800, 1.0 }, { 1000, 4840, 1.0 } } },
+        { "an attack cut by the end fades over its own last quarter", 48000.0, 4000, 3000, 1959, 2040,
+          { { 960, 3000, 1.0 }, { 1469, 3509, 1.0 }, { 1470, 3510, 489.0 / 490.0 }, { 1958, 3998, 1.0 / 490.0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto audio = cosineRing (c.rate, c.numSamples, c.loud);
+        const auto out = analyseInto (writeWav (temp / "attack.wav", audio, c.rate));
+        EXPECT_TRUE (out.error.isEmpty() || out.error == stopsAtOnce) << out.error;
+        ASSERT_EQ (out.part.nSamples, c.nSamples);
+
+        const auto mono = withoutMean (audio);
+        const double peak = std::abs (mono[(size_t) c.loud]);
+        for (const auto& check : c.checks)
+            EXPECT_NEAR (out.part.samples[check.index], mono[(size_t) check.source] / peak * check.fade, 2.0e-5)
+                << "attack sample " << check.index;
+        EXPECT_NEAR (std::abs (out.part.samples[c.loud - c.onset]), 1.0f, 1.0e-6f);
+    }
+}
