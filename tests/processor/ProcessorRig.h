@@ -1,0 +1,93 @@
+#pragma once
+
+// A processor made headless the way a host makes one, with helpers to read its undo
+// history and to run blocks through processBlock.
+#include "processor/VeskTolvaneProcessor.h"
+#include "ui/history/HistoryPanel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <memory>
+
+namespace vesk::test
+{
+
+// The processor is far too large for the stack: it holds two engines and many held states.
+inline std::unique_ptr<VeskTolvaneProcessor> makeProcessor (bool standalone = false)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (standalone ? juce::AudioProcessor::wrapperType_Standalone
+                                                             : juce::AudioProcessor::wrapperType_Undefined);
+    auto processor = std::make_unique<VeskTolvaneProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+
+// Labels of the steps that can be undone, newest first.
+inline juce::StringArray undoLabels (juce::UndoManager& manager)
+{
+    juce::StringArray labels;
+    for (const auto& name : manager.getUndoDescriptions())
+        labels.add (tolvane::ui::HistoryPanel::labelOf (name));
+    return labels;
+}
+
+inline float realValue (VeskTolvaneProcessor& processor, int index)
+{
+    return processor.raw[(size_t) index]->load();
+}
+
+inline void setReal (VeskTolvaneProcessor& processor, int index, float value)
+{
+    auto* parameter = processor.params[(size_t) index];
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// Largest |sample| and whether every sample is a normal finite number or zero.
+struct BlockCheck
+{
+    float peak = 0.0f;
+    bool clean = true;
+
+    void add (const juce::AudioBuffer<float>& buffer)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const float x = buffer.getSample (c, i);
+                if (! std::isfinite (x) || (x != 0.0f && ! std::isnormal (x)))
+                    clean = false;
+                else
+                    peak = std::max (peak, std::abs (x));
+            }
+    }
+};
+
+// A host that plays the processor: prepares it, then runs blocks of a fixed size with
+// whatever MIDI the test queued for the next block.
+struct Host
+{
+    Host (VeskTolvaneProcessor& processorToPlay, double rate = 48000.0, int blockSize = 512)
+        : processor (processorToPlay), buffer (2, blockSize)
+    {
+        processor.setRateAndBufferSizeDetails (rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
+    }
+
+    BlockCheck run (int blocks)
+    {
+        BlockCheck check;
+        for (int b = 0; b < blocks; ++b)
+        {
+            processor.processBlock (buffer, midi);
+            check.add (buffer);
+        }
+        return check;
+    }
+
+    VeskTolvaneProcessor& processor;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+};
+
+} // namespace vesk::test
