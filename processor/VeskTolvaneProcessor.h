@@ -176,9 +176,6 @@ private:
     float currentValue (int index) const;
     void snapshotValues() noexcept;
     void captureTake (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
-    // Leaves in midi only the events of the listened channel, without program changes
-    // when those are off; with neither filter set it leaves the buffer untouched.
-    void filterMidi (juce::MidiBuffer& midi) noexcept;
     void applyMidi (const juce::MidiBuffer& midi) noexcept;
     vesk::tolvane::Transport makeTransport() const noexcept;
     void say (const juce::String& text) const;

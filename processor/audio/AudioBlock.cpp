@@ -2,6 +2,7 @@
 // here allocates, waits on a lock of the program's own or touches a file: the engines'
 // staging is taken with try-locks, MIDI links and settings are atomics.
 #include "processor/VeskTolvaneProcessor.h"
+#include "processor/audio/MidiFilter.h"
 
 using namespace vesk::tolvane;
 
@@ -48,7 +49,8 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     // Parameter changes the MIDI stage makes below reach the engines from the next block.
     snapshotValues();
-    filterMidi (midi);
+    filterMidi (midi, filteredMidi, listenChannel.load (std::memory_order_relaxed),
+                programChange.load (std::memory_order_relaxed));
     applyMidi (midi);
     const auto transport = makeTransport();
 
@@ -81,34 +83,6 @@ void VeskTolvaneProcessor::snapshotValues() noexcept
 
 void VeskTolvaneProcessor::captureTake (const juce::AudioBuffer<float>&, int) noexcept
 {
-}
-
-void VeskTolvaneProcessor::filterMidi (juce::MidiBuffer& midi) noexcept
-{
-    const int channel = listenChannel.load (std::memory_order_relaxed);
-    const bool programsPass = programChange.load (std::memory_order_relaxed);
-    if (channel == 0 && programsPass)
-        return;
-
-    filteredMidi.clear();
-    for (const auto event : midi)
-    {
-        if (event.numBytes <= 0)
-            continue;
-
-        const int status = event.data[0];
-        if (status < 0xF0) // system messages always pass
-        {
-            if (channel != 0 && (status & 0x0F) + 1 != channel)
-                continue;
-            if (! programsPass && (status & 0xF0) == 0xC0)
-                continue;
-        }
-        filteredMidi.addEvent (event.data, event.numBytes, event.samplePosition);
-    }
-
-    // Swapping keeps both buffers' storage: neither is given up or made again.
-    midi.swapWith (filteredMidi);
 }
 
 void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer&) noexcept
