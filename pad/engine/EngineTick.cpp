@@ -108,8 +108,9 @@ void Engine::mapCorners()
 
     for (size_t i = 0; i < 4; ++i)
     {
+        // The first corner naming a target moves it, for all the corners that name it.
         const auto t = targetOf[i];
-        if (t < 0 || std::find (targetOf.begin(), targetOf.begin() + (long) i, t) != targetOf.begin() + (long) i)
+        if (t < 0 || std::find (targetOf.begin(), targetOf.end(), t) != targetOf.begin() + (long) i)
             continue;
 
         auto& param = *setup.targets[(size_t) t];
