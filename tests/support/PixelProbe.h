@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -59,6 +60,27 @@ inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce:
 inline int countInked (const juce::Image& image, juce::Rectangle<int> area)
 {
     return countPixels (image, area, [] (juce::Colour c) { return c.getAlpha() > 0; });
+}
+
+// How many pixels of two images of one size differ by more than the tolerance. They are
+// compared as painted (premultiplied), where a faint edge pixel's colour barely counts:
+// a PNG stores colours unpremultiplied, which shifts faint pixels' colours on reading.
+inline int countDiffering (const juce::Image& a, const juce::Image& b, int tolerance = probeTolerance)
+{
+    const auto painted = [] (juce::Colour c) { const auto p = c.getPixelARGB(); return std::array<int, 4> { p.getAlpha(), p.getRed(), p.getGreen(), p.getBlue() }; };
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = painted (a.getPixelAt (x, y)), pb = painted (b.getPixelAt (x, y));
+            for (size_t i = 0; i < 4; ++i)
+                if (std::abs (pa[i] - pb[i]) > tolerance)
+                {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
 }
 
 // The smallest rectangle holding every pixel that satisfies the test (empty if none).
