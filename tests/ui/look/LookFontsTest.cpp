@@ -64,7 +64,7 @@ TEST_F (LookFonts, FiguresAreMonospaced)
     EXPECT_FLOAT_EQ (LookAndFeel::data (1.0e6f).getHeight(), 10000.0f);
     EXPECT_FLOAT_EQ (f.getExtraKerningFactor(), 0.04f);
     EXPECT_EQ (f.getStringWidthFloat ("1111"), f.getStringWidthFloat ("8888"));
-    EXPECT_NE (familyOf (f), "Saira Condensed");
+    EXPECT_EQ (familyOf (f), "DejaVu Sans Mono"); // installed by scripts/setup.sh, so the same everywhere
 }
 
 TEST_F (LookFonts, MenusAndComboBoxes)
