@@ -66,6 +66,25 @@ TEST (MidiMapFile, TheFileOfAnEmptyMapAndOfALearnedLinkAreExactly)
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
 }
 
+TEST (MidiMapFile, MinAndMaxAreWrittenAsTheFloatWidenedAndReadBackToTheNearestField)
+{
+    MapRig rig;
+    Link l { 1, 7, targets::p1Level, Source::cc, LinkFlags::relativeTwos, 0.5f, 0.3f, true, true, false };
+    const auto tree = rig.map->linkTree (l);
+    EXPECT_EQ ((double) tree.getProperty ("min"), (double) 0.5f);
+    EXPECT_EQ ((double) tree.getProperty ("max"), (double) 0.3f);
+    EXPECT_EQ (tree.getProperty ("mode").toString(), "relative-twos");
+    EXPECT_TRUE ((bool) tree.getProperty ("invert") && (bool) tree.getProperty ("pickup"));
+    EXPECT_FALSE (tree.hasProperty ("source") || tree.hasProperty ("action"));
+
+    juce::ValueTree map ("MIDI_MAP");
+    map.appendChild (juce::ValueTree::fromXml (*tree.createXml()), nullptr); // through the text, as a file
+    rig.map->fromTree (map, false);
+    ASSERT_EQ (rig.map->getLinks().size(), 1u);
+    EXPECT_EQ (rig.map->getLinks()[0].min, field (2048)); // 2047.5 rounds to even
+    EXPECT_EQ (rig.map->getLinks()[0].max, field (1228)); // 1228.5 likewise
+}
+
 TEST (MidiMapFile, ParseModeReadsEveryName)
 {
     const std::pair<const char*, int> cases[] = {
