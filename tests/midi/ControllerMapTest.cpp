@@ -142,6 +142,7 @@ TEST_F (ControllerMaps, LoadingLinksTheControllerLayerAndSaysWhatItDid)
         EXPECT_EQ (result.skipped, c.skipped);
         EXPECT_EQ (result.message, c.message);
         EXPECT_EQ (map.controllerMapName, result.name);
+        EXPECT_EQ (linksText (controllerLinks()), linksText (c.links));
         EXPECT_TRUE (controllerLinks() == c.links);
         EXPECT_EQ (map.version.load(), versionBefore + 1);
         EXPECT_EQ (map.nrpnCount.load(), (int) std::count_if (c.links.begin(), c.links.end(),

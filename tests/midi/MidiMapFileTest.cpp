@@ -28,15 +28,6 @@ namespace
     }
 
     float field (int f) { return (float) f / 4095.0f; }
-
-    juce::String text (const std::vector<Link>& links)
-    {
-        juce::String t;
-        for (const auto& l : links)
-            t << (l.fromController ? "controller " : "user ") << MidiMap::describeControl (l) << " -> " << l.target
-              << " mode " << l.mode << " " << l.min << ".." << l.max << (l.invert ? " inv" : "") << (l.pickup ? " pick" : "") << "\n";
-        return t;
-    }
 } // namespace
 
 TEST (MidiMapFile, TheFileOfAnEmptyMapAndOfALearnedLinkAreExactly)
@@ -158,7 +149,7 @@ TEST (MidiMapFile, ReadingLinksFollowsTheirAttributes)
         SCOPED_TRACE (c.what);
         MapRig rig;
         read (*rig.map, c.xml);
-        EXPECT_EQ (text (rig.map->getLinks()), text (c.links));
+        EXPECT_EQ (linksText (rig.map->getLinks()), linksText (c.links));
         EXPECT_TRUE (rig.map->getLinks() == c.links);
     }
 }
@@ -251,7 +242,7 @@ TEST (MidiMapFile, ARoundTripThroughTheFileKeepsEveryLink)
     ASSERT_TRUE (map.saveDefault());
     MidiMap copy (rig.processor.targets);
     ASSERT_TRUE (copy.loadDefault());
-    EXPECT_EQ (text (copy.getLinks()), text (before));
+    EXPECT_EQ (linksText (copy.getLinks()), linksText (before));
     EXPECT_TRUE (copy.getLinks() == before);
     EXPECT_EQ (copy.controllerMapName, "Desk");
     EXPECT_EQ (copy.nrpnCount.load(), 2);

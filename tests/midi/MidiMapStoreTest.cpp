@@ -30,16 +30,6 @@ namespace
         return link;
     }
 
-    std::string describe (const std::vector<Link>& links)
-    {
-        std::string text;
-        for (const auto& l : links)
-            text += (l.fromController ? "controller " : "user ") + MidiMap::describeControl (l).toStdString()
-                  + " -> " + std::to_string (l.target) + " [" + std::to_string (l.mode) + " " + std::to_string (l.min)
-                  + ".." + std::to_string (l.max) + (l.invert ? " inv" : "") + (l.pickup ? " pick" : "") + "]\n";
-        return text;
-    }
-
     void learn (MapRig& rig, int target, const juce::MidiMessage& message)
     {
         rig.map->learnTarget = target;
@@ -115,7 +105,7 @@ TEST (MidiMapStore, LearnForgetAndRelearnKeepTheLinksConsistent)
         SCOPED_TRACE (step.what);
         map.learned = 0;
         step.act();
-        EXPECT_EQ (describe (map.getLinks()), describe (step.links));
+        EXPECT_EQ (linksText (map.getLinks()), linksText (step.links));
         EXPECT_TRUE (map.getLinks() == step.links);
         EXPECT_EQ (map.learnTarget.load(), -1);
         if (step.report >= 0)

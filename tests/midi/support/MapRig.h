@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <initializer_list>
+#include <string>
 #include <memory>
 
 namespace vesk::test
@@ -150,6 +151,17 @@ struct MapRig
         map->nrpnCount = count;
     }
 };
+
+// Links one to a line, for failures that show what differs; the tests compare the
+// records themselves too.
+inline std::string linksText (const std::vector<MidiMap::Link>& links)
+{
+    juce::String text;
+    for (const auto& l : links)
+        text << (l.fromController ? "controller " : "user ") << MidiMap::describeControl (l) << " -> " << l.target
+             << " mode " << l.mode << " " << l.min << ".." << l.max << (l.invert ? " inv" : "") << (l.pickup ? " pick" : "") << "\n";
+    return text.toStdString();
+}
 
 inline LinkFlags rangeFlags (float min, float max, bool invert = false, bool pickup = false, int mode = LinkFlags::absolute)
 {
