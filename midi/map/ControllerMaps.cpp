@@ -198,22 +198,8 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
                 flags.invert = filevalues::flag (assign["invert"], false);
                 flags.pickup = filevalues::flag (assign["pickup"], false);
 
-                switch (c.source)
-                {
-                    case Source::note:
-                        controller.noteTarget[(size_t) controlIndex (c.channel, c.number)].exchange (target + 1);
-                        break;
-                    case Source::cc:
-                    {
-                        const auto index = (size_t) controlIndex (c.channel, c.number);
-                        controller.ccFlags[index].exchange (flags.encode());
-                        controller.ccTarget[index].exchange (target + 1);
-                        break;
-                    }
-                    case Source::nrpn:
-                        writeNrpn (controller, ((c.channel << 14) | c.number) + 1, target, flags.encode());
-                        break;
-                }
+                // A later assign to the same control overwrites the earlier one.
+                writeLink (controller, c.source, c.channel, c.number, target, flags.encode());
             }
         }
     }

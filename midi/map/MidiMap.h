@@ -218,6 +218,7 @@ private:
     // Both layers' tables.
     void removeTarget (int target) noexcept;
     static void clearLayer (Layer& layer) noexcept;
+    static void writeLink (Layer& layer, Source source, int channel, int number, int target, int flags) noexcept;
     static bool writeNrpn (Layer& layer, int key, int target, int flags) noexcept;
     static int countLinks (const Layer& layer) noexcept;
     void recountNrpn() noexcept;

@@ -167,23 +167,8 @@ void MidiMap::readLink (const juce::ValueTree& link, Layer& layer, Source place)
     flags.invert = filevalues::flag (link.getProperty ("invert"), false);
     flags.pickup = filevalues::flag (link.getProperty ("pickup"), false);
 
-    switch (source)
-    {
-        case Source::cc:
-        {
-            const auto index = (size_t) controlIndex (channel, number);
-            layer.ccFlags[index].exchange (flags.encode());
-            layer.ccTarget[index].exchange (target + 1);
-            break;
-        }
-        case Source::note:
-            // Note links keep no flags word.
-            layer.noteTarget[(size_t) controlIndex (channel, number)].exchange (target + 1);
-            break;
-        case Source::nrpn:
-            writeNrpn (layer, ((channel << 14) | number) + 1, target, flags.encode());
-            break;
-    }
+    // A later LINK on the same control replaces an earlier one.
+    writeLink (layer, source, channel, number, target, flags.encode());
 }
 
 int MidiMap::parseMode (const juce::String& text)

@@ -71,26 +71,14 @@ void MidiMap::linkUser (Source source, int channel, int number, int target) noex
     // After a learn the target has exactly one link.
     removeTarget (target);
 
-    switch (source)
-    {
-        case Source::cc:
-        {
-            const auto index = (size_t) controlIndex (channel, number & 127);
-            user.ccFlags[index].exchange ((int) LinkFlags::learnedWord);
-            user.ccTarget[index].exchange (target + 1);
-            // The controller map's link on this CC stops for good: it does not come
-            // back when the learned link is forgotten.
-            controller.ccTarget[index].exchange (0);
-            break;
-        }
-        case Source::note:
-            // A controller link on the same key stays; the user layer is looked up first.
-            user.noteTarget[(size_t) controlIndex (channel, number & 127)].exchange (target + 1);
-            break;
-        case Source::nrpn:
-            writeNrpn (user, ((channel << 14) | (number & 16383)) + 1, target, (int) LinkFlags::learnedWord);
-            break;
-    }
+    const int masked = source == Source::nrpn ? number & 16383 : number & 127;
+    writeLink (user, source, channel, masked, target, (int) LinkFlags::learnedWord);
+
+    // The controller map's link on a learned CC stops for good: it does not come back
+    // when the learned link is forgotten. A controller link on a learned key stays; the
+    // user layer is looked up first.
+    if (source == Source::cc)
+        controller.ccTarget[(size_t) controlIndex (channel, masked)].exchange (0);
 }
 
 void MidiMap::forget (int target)
@@ -168,6 +156,27 @@ void MidiMap::clearLayer (Layer& layer) noexcept
         slot.key.exchange (0);
         slot.target.exchange (0);
         slot.flags.exchange (0);
+    }
+}
+
+void MidiMap::writeLink (Layer& layer, Source source, int channel, int number, int target, int flags) noexcept
+{
+    switch (source)
+    {
+        case Source::cc:
+        {
+            const auto index = (size_t) controlIndex (channel, number);
+            layer.ccFlags[index].exchange (flags);
+            layer.ccTarget[index].exchange (target + 1);
+            break;
+        }
+        case Source::note:
+            // Note links keep no flags word.
+            layer.noteTarget[(size_t) controlIndex (channel, number)].exchange (target + 1);
+            break;
+        case Source::nrpn:
+            writeNrpn (layer, ((channel << 14) | number) + 1, target, flags);
+            break;
     }
 }
 
