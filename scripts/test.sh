@@ -7,4 +7,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# Tests labelled "display" (the face, painted offscreen, and anything that opens a
+# window) run under a virtual X server; the rest need no display at all.
+ctest --test-dir build --output-on-failure -j"$jobs" -LE display
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build --output-on-failure -j"$jobs" -L display

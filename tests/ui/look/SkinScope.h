@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/look/Palette.h"
+
+namespace vesk::test
+{
+
+// Sets the program-wide skin for one test and puts the old one back after it.
+class SkinScope
+{
+public:
+    explicit SkinScope (vesk::tolvane::Skin skin) : previous (vesk::tolvane::currentSkin())
+    {
+        vesk::tolvane::currentSkin() = static_cast<int> (skin);
+    }
+    ~SkinScope() { vesk::tolvane::currentSkin() = previous; }
+
+    SkinScope (const SkinScope&) = delete;
+    SkinScope& operator= (const SkinScope&) = delete;
+
+private:
+    int previous;
+};
+
+} // namespace vesk::test

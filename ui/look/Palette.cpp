@@ -1,0 +1,29 @@
+#include "ui/look/Palette.h"
+
+#include "ui/look/Legible.h"
+
+namespace vesk::tolvane
+{
+
+int& currentSkin() noexcept
+{
+    static int skin = static_cast<int> (Skin::brask);
+    return skin;
+}
+
+juce::Colour Palette::legible (Role role) const noexcept
+{
+    return vesk::legible::reach ((*this)[role], (*this)[panel], 5.0f);
+}
+
+const Palette& getPalette (Skin skin) noexcept
+{
+    return skin == Skin::brask ? braskPalette : veskPalette;
+}
+
+const Palette& currentPalette() noexcept
+{
+    return getPalette (static_cast<Skin> (currentSkin()));
+}
+
+} // namespace vesk::tolvane
