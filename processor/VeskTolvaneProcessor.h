@@ -5,6 +5,8 @@
 #include "core/params/Part.h"
 #include "core/params/Pattern.h"
 #include "core/params/Transport.h"
+#include "midi/map/MidiMap.h"
+#include "pad/engine/Engine.h"
 #include "processor/records/Held.h"
 #include "processor/records/LiveRoll.h"
 #include "processor/records/Shore.h"
@@ -147,12 +149,19 @@ public:
     std::optional<Held> amountStartHeld;
     juce::Random random; // seeded randomly
 
+    // MIDI links and learn. Made after the parameter tree and the pad engine (its
+    // targets include the pad axes), destroyed before them.
+    std::unique_ptr<vesk::MidiMap> midiMap;
+
     // MIDI settings, written by the MIDI menus and read by the audio block.
     std::atomic<int> listenChannel { 0 }; // 0 every channel, else 1..16
     std::atomic<int> outChannel { 1 };
     std::atomic<bool> programChange { true };
     std::atomic<bool> thru { false };
     juce::MidiBuffer filteredMidi;
+
+    // The WXYZ pad; it listens to the parameter tree, so it goes before the tree does.
+    std::unique_ptr<vesk::pad::Engine> padEngine;
 
     bool rollRequested = false; // MIDI asked for RANDOM; the editor rolls and clears it
 
@@ -172,12 +181,19 @@ public:
     std::atomic<bool> listening { false };
 
 private:
+    void makePadEngine();
+    void makeMidiMap(); // with the front-panel jobs and the product description
+
     // Parameter index's value in real units, from its parameter object.
     float currentValue (int index) const;
     void snapshotValues() noexcept;
     void captureTake (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyMidi (const juce::MidiBuffer& midi) noexcept;
     vesk::tolvane::Transport makeTransport() const noexcept;
+    // The pad's drive follows the block's clock: the host's, or the standalone's own.
+    void updatePadClock (const vesk::tolvane::Transport& transport) noexcept;
+    // One MIDI action that a link posted (0 RANDOM .. 8 REDO).
+    void runAction (int action);
     void say (const juce::String& text) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeskTolvaneProcessor)

@@ -71,6 +71,8 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         engineA.process (values.data(), output, midi, transport);
     }
 
+    updatePadClock (transport);
+
     // The program sends no MIDI.
     midi.clear();
 }
@@ -85,8 +87,31 @@ void VeskTolvaneProcessor::captureTake (const juce::AudioBuffer<float>&, int) no
 {
 }
 
-void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer&) noexcept
+void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer& midi) noexcept
 {
+    if (midiMap != nullptr)
+        midiMap->process (midi);
+}
+
+void VeskTolvaneProcessor::updatePadClock (const Transport& transport) noexcept
+{
+    if (padEngine == nullptr)
+        return;
+
+    const auto relaxed = std::memory_order_relaxed;
+    if (transport.hostDriven)
+    {
+        padEngine->bpm.store (transport.bpm > 1.0 ? transport.bpm : 120.0, relaxed);
+        padEngine->ppq.store (transport.ppqPosition, relaxed);
+        padEngine->playing.store (transport.playing, relaxed);
+    }
+    else
+    {
+        const double tempo = values[global::tempo];
+        padEngine->bpm.store (tempo > 1.0 ? tempo : 120.0, relaxed);
+        padEngine->ppq.store (engineA.clockPosition, relaxed);
+        padEngine->playing.store (engineA.running.load (relaxed), relaxed);
+    }
 }
 
 Transport VeskTolvaneProcessor::makeTransport() const noexcept

@@ -3,13 +3,15 @@
 namespace vesk::tolvane
 {
 
-const std::array<FrontPanelJob, numFrontPanelJobs>& frontPanelJobs()
+std::vector<MidiMap::Job> frontPanelJobs()
 {
+    constexpr int firstAction = MidiMap::firstAction;
+
     // MAIN: pad 1's A size, A decay, A material, A bright, hardness, strike time, grit,
     // tune, A position, wire amount, felt, hand; SPACE SIZE, SPACE LEVEL, ECHO FEEDBACK,
     // OUTPUT. SWITCH: SPACE, ECHO, PATTERN; pad 1's WIRE, DAMPER, BODY A, STRIKER ON;
     // ZEDERA. STRIP n: pad n's level. "VAIVEN" and "ZEDERA" both name ZEDERA POSITION.
-    static const std::array<FrontPanelJob, numFrontPanelJobs> jobs { {
+    return {
         { "MAIN 1", 11 }, { "MAIN 2", 12 }, { "MAIN 3", 13 }, { "MAIN 4", 15 },
         { "MAIN 5", 7 }, { "MAIN 6", 8 }, { "MAIN 7", 9 }, { "MAIN 8", 3 },
         { "MAIN 9", 14 }, { "MAIN 10", 20 }, { "MAIN 11", 27 }, { "MAIN 12", 28 },
@@ -22,17 +24,16 @@ const std::array<FrontPanelJob, numFrontPanelJobs>& frontPanelJobs()
         { "LEVEL", 278 },
         { "VAIVEN", 281 },
         { "ZEDERA", 281 },
-        { "RANDOM", firstActionTarget + 0 },
-        { "NEXT PRESET", firstActionTarget + 1 },
-        { "PREVIOUS PRESET", firstActionTarget + 2 },
-        { "NEXT PAD", firstActionTarget + 3 },
-        { "PLAY", firstActionTarget + 4 },
-        { "TIDE", firstActionTarget + 5 },
-        { "REC IN", firstActionTarget + 6 },
-        { "UNDO", firstActionTarget + 7 },
-        { "REDO", firstActionTarget + 8 },
-    } };
-    return jobs;
+        { "RANDOM", firstAction + 0 },
+        { "NEXT PRESET", firstAction + 1 },
+        { "PREVIOUS PRESET", firstAction + 2 },
+        { "NEXT PAD", firstAction + 3 },
+        { "PLAY", firstAction + 4 },
+        { "TIDE", firstAction + 5 },
+        { "REC IN", firstAction + 6 },
+        { "UNDO", firstAction + 7 },
+        { "REDO", firstAction + 8 },
+    };
 }
 
 } // namespace vesk::tolvane

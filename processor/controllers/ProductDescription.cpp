@@ -1,5 +1,4 @@
 #include "processor/controllers/ProductDescription.h"
-#include "processor/controllers/FrontPanelJobs.h"
 
 namespace vesk::tolvane
 {
@@ -34,22 +33,22 @@ juce::String descriptionKind (const juce::AudioProcessorParameter& parameter)
     return "knob";
 }
 
-juce::String productDescriptionText (const juce::String& product,
-                                     const std::vector<juce::AudioProcessorParameter*>& targets,
-                                     const std::vector<std::pair<juce::String, int>>& jobs)
+juce::String productDescriptionText (const MidiMap& map)
 {
+    const auto& targets = map.targets;
+
     juce::Array<juce::var> params;
     for (auto* parameter : targets)
         if (parameter != nullptr)
             params.add (describe (*parameter));
 
     juce::Array<juce::var> frontPanel;
-    for (const auto& [name, target] : jobs)
+    for (const auto& [name, target] : map.getJobs())
     {
         auto* job = new juce::DynamicObject();
         job->setProperty ("job", name);
-        if (target >= firstActionTarget)
-            job->setProperty ("action", target - firstActionTarget);
+        if (target >= MidiMap::firstAction)
+            job->setProperty ("action", target - MidiMap::firstAction);
         else if (target >= 0 && target < (int) targets.size() && targets[(size_t) target] != nullptr)
             job->setProperty ("param", idOf (*targets[(size_t) target]));
         frontPanel.add (job);
@@ -57,7 +56,7 @@ juce::String productDescriptionText (const juce::String& product,
 
     auto* root = new juce::DynamicObject();
     root->setProperty ("veskproduct", formatNumber);
-    root->setProperty ("product", product);
+    root->setProperty ("product", map.product);
     root->setProperty ("params", params);
     root->setProperty ("frontPanel", frontPanel);
     return juce::JSON::toString (juce::var (root), false);

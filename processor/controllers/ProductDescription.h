@@ -1,9 +1,8 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "midi/map/MidiMap.h"
 
-#include <utility>
-#include <vector>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vesk::tolvane
 {
@@ -17,10 +16,9 @@ namespace vesk::tolvane
 // the integer mode counts and the pad axes among them).
 juce::String descriptionKind (const juce::AudioProcessorParameter& parameter);
 
-// targets in MIDI target order (a null entry is skipped); jobs as (name, target).
-juce::String productDescriptionText (const juce::String& product,
-                                     const std::vector<juce::AudioProcessorParameter*>& targets,
-                                     const std::vector<std::pair<juce::String, int>>& jobs);
+// From the map's product, its targets in MIDI target order (a null entry is skipped)
+// and its front-panel jobs.
+juce::String productDescriptionText (const MidiMap& map);
 
 // controllersFolder / "Products" / product + ".json".
 juce::File productDescriptionFile (const juce::File& controllersFolder, const juce::String& product);

@@ -34,6 +34,10 @@ void VeskTolvaneProcessor::setValues (const Values& newValues, const juce::Strin
     // The tree takes the new values now, so their changes land in this transaction
     // rather than in whatever the tree's timer would find open later.
     parameters.copyState();
+
+    // A whole new set of values: MIDI pickup links must catch up with it again.
+    if (midiMap != nullptr)
+        midiMap->version.fetch_add (1);
 }
 
 void VeskTolvaneProcessor::loadFactoryPreset (int index)

@@ -4,7 +4,9 @@
 #include "processor/VeskTolvaneProcessor.h"
 #include "processor/controllers/FrontPanelJobs.h"
 #include "processor/controllers/ProductDescription.h"
+#include "processor/pad/PadSetup.h"
 #include "core/factory/FactoryParts.h"
+#include "core/params/UserFolders.h"
 
 using namespace vesk::tolvane;
 
@@ -31,8 +33,43 @@ VeskTolvaneProcessor::VeskTolvaneProcessor()
         for (auto& body : pad)
             body = defaultPart;
 
+    makePadEngine();
+    makeMidiMap();
+
     heldChanged();
     startTimer (100);
+}
+
+void VeskTolvaneProcessor::makePadEngine()
+{
+    vesk::pad::Engine::Setup setup;
+    const auto targetIndices = padTargetIndices();
+    for (const int index : targetIndices)
+        setup.targets.push_back (params[(size_t) index]);
+    setup.groupOf = [targetIndices] (int target)
+    {
+        return target >= 0 && target < (int) targetIndices.size() ? padGroupOf (targetIndices[(size_t) target]) : juce::String();
+    };
+    setup.factoryTemplates = padTemplates();
+    setup.userTemplateFile = getProductFolder().getChildFile ("Pad Templates.xml");
+    setup.showRandom = true;
+    setup.idPrefix = padAxisPrefix;
+    padEngine = std::make_unique<vesk::pad::Engine> (parameters, std::move (setup));
+}
+
+void VeskTolvaneProcessor::makeMidiMap()
+{
+    // MIDI target n is parameter n; 290 to 293 are the pad's axes X, Y, Z, W.
+    std::vector<juce::RangedAudioParameter*> targets (params.begin(), params.end());
+    for (auto* axis : padEngine->axes)
+        targets.push_back (axis);
+    midiMap = std::make_unique<vesk::MidiMap> (std::move (targets));
+
+    // Reading the file the map itself saves must not write it back.
+    midiMap->loadDefault();
+    midiMap->setJobs (frontPanelJobs());
+    writeProductDescription (productDescriptionFile (vesk::MidiMap::controllersFolder(), midiMap->product),
+                             productDescriptionText (*midiMap));
 }
 
 VeskTolvaneProcessor::~VeskTolvaneProcessor()

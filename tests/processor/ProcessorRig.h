@@ -23,6 +23,21 @@ inline std::unique_ptr<VeskTolvaneProcessor> makeProcessor (bool standalone = fa
     return processor;
 }
 
+// The run's Music folder emptied before and after a test that writes the user's files,
+// so tests in one process never see each other's (the run has a home of its own).
+struct FreshMusicFolder
+{
+    FreshMusicFolder() { wipe(); }
+    ~FreshMusicFolder() { wipe(); }
+    static void wipe()
+    {
+        const auto music = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+        jassert (music.isAChildOf (juce::File ("~")));
+        music.setReadOnly (false, true);
+        music.deleteRecursively();
+    }
+};
+
 // Labels of the steps that can be undone, newest first.
 inline juce::StringArray undoLabels (juce::UndoManager& manager)
 {

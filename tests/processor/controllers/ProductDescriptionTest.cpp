@@ -11,27 +11,13 @@ using namespace vesk::tolvane;
 
 namespace
 {
-    std::vector<std::pair<juce::String, int>> jobList()
-    {
-        std::vector<std::pair<juce::String, int>> jobs;
-        for (const auto& job : frontPanelJobs())
-            jobs.emplace_back (job.name, job.target);
-        return jobs;
-    }
-
     struct Description : ::testing::Test
     {
+        const vesk::test::FreshMusicFolder fresh;
         std::unique_ptr<VeskTolvaneProcessor> processor = vesk::test::makeProcessor();
 
-        std::vector<juce::AudioProcessorParameter*> targets() const
-        {
-            std::vector<juce::AudioProcessorParameter*> all;
-            for (auto* p : processor->getParameters())
-                all.push_back (p);
-            return all;
-        }
-
-        juce::String text() const { return productDescriptionText ("VESK TOLVANE", targets(), jobList()); }
+        juce::String text() const { return productDescriptionText (*processor->midiMap); }
+        juce::File file() const { return productDescriptionFile (vesk::MidiMap::controllersFolder(), "VESK TOLVANE"); }
     };
 
     juce::String jobParam (const juce::var& frontPanel, const juce::String& job, const char* member)
@@ -45,22 +31,22 @@ namespace
 
 TEST (FrontPanelJobs, AreFortyEightUpperCaseNamesWithTheirTargets)
 {
-    const auto& jobs = frontPanelJobs();
+    const auto jobs = frontPanelJobs();
     std::map<juce::String, int> byName;
     for (const auto& job : jobs)
     {
-        const juce::String name (job.name);
+        const auto& name = job.name;
         EXPECT_EQ (name, name.trim().toUpperCase());
         EXPECT_TRUE (name.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")) << name; // plain ASCII
         byName.emplace (name, job.target);
     }
     EXPECT_EQ ((int) byName.size(), 48); // no name twice
-    EXPECT_EQ (juce::String (jobs.front().name), "MAIN 1");
+    EXPECT_EQ (jobs.front().name, "MAIN 1");
     EXPECT_EQ (jobs[15].target, 278);
     EXPECT_EQ (jobs[23].target, 280);
     EXPECT_EQ (byName["STRIP 5 LEVEL"], 133);
     EXPECT_EQ (byName["VAIVEN"], byName["ZEDERA"]);
-    EXPECT_EQ (juce::String (jobs.back().name), "REDO");
+    EXPECT_EQ (jobs.back().name, "REDO");
     EXPECT_EQ (jobs.back().target, 100008);
 }
 
@@ -123,9 +109,32 @@ TEST_F (Description, IsTheSameMultiLineAsciiTextEveryTime)
         EXPECT_LT ((int) c, 128);
 }
 
+TEST_F (Description, IsWrittenAtConstructionAndLeftAloneWhenUnchanged)
+{
+    // Made from a home with no Controllers or Products folder.
+    ASSERT_TRUE (file().existsAsFile());
+    EXPECT_EQ (file().loadFileAsString(), text());
+    EXPECT_EQ (file().getParentDirectory().getParentDirectory(), vesk::MidiMap::controllersFolder());
+    EXPECT_EQ (processor->midiMap->getJobs().size(), 48u);
+
+    const auto written = juce::Time (2001, 0, 1, 0, 0);
+    ASSERT_TRUE (file().setLastModificationTime (written));
+    processor.reset();
+    processor = vesk::test::makeProcessor();
+    EXPECT_EQ (file().getLastModificationTime(), written);
+
+    // One from an earlier version is replaced whole.
+    ASSERT_TRUE (file().replaceWithText ("{ \"veskproduct\": 0 }"));
+    processor.reset();
+    processor = vesk::test::makeProcessor();
+    EXPECT_EQ (file().loadFileAsString(), text());
+}
+
 TEST (DescriptionKind, AJobWithoutAParameterKeepsOnlyItsName)
 {
-    const auto text = productDescriptionText ("X", {}, { { "LOST", 5 }, { "PLAY", 100004 } });
+    vesk::MidiMap map ({});
+    map.setJobs ({ { "LOST", 5 }, { "PLAY", 100004 } });
+    const auto text = productDescriptionText (map);
     const auto json = juce::JSON::parse (text);
     EXPECT_EQ (json["params"].getArray()->size(), 0);
     const auto& lost = (*json["frontPanel"].getArray())[0];
