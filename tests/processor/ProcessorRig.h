@@ -13,6 +13,8 @@
 namespace vesk::test
 {
 
+using vesk::MidiMap;
+
 // The processor is far too large for the stack: it holds two engines and many held states.
 inline std::unique_ptr<VeskTolvaneProcessor> makeProcessor (bool standalone = false)
 {
@@ -37,6 +39,47 @@ struct FreshMusicFolder
         music.deleteRecursively();
     }
 };
+
+// Replaces the MIDI map's links with these, as reading a map tree does.
+inline void setLinks (VeskTolvaneProcessor& processor, const std::vector<MidiMap::Link>& links)
+{
+    juce::ValueTree tree ("MIDI_MAP");
+    tree.setProperty ("version", 2, nullptr);
+    for (const auto& link : links)
+    {
+        auto child = processor.midiMap->linkTree (link);
+        if (link.source == MidiMap::Source::note)
+            child.setProperty ("source", "note", nullptr);
+        else if (link.source == MidiMap::Source::nrpn)
+            child.setProperty ("source", "nrpn", nullptr);
+        tree.appendChild (child, nullptr);
+    }
+    processor.midiMap->fromTree (tree, false);
+}
+
+inline MidiMap::Link ccLink (int channel, int cc, int target, float min = 0.0f, float max = 1.0f,
+                             bool invert = false, bool pickup = false)
+{
+    MidiMap::Link link;
+    link.channel = channel;
+    link.number = cc;
+    link.target = target;
+    link.min = min;
+    link.max = max;
+    link.invert = invert;
+    link.pickup = pickup;
+    return link;
+}
+
+inline MidiMap::Link noteLink (int channel, int note, int target)
+{
+    MidiMap::Link link;
+    link.channel = channel;
+    link.number = note;
+    link.target = target;
+    link.source = MidiMap::Source::note;
+    return link;
+}
 
 // Labels of the steps that can be undone, newest first.
 inline juce::StringArray undoLabels (juce::UndoManager& manager)

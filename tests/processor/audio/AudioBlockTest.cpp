@@ -203,6 +203,43 @@ TEST (AudioBlock, AHostDrivesThePatternClockButTheStandaloneKeepsItsOwn)
     standalone->setPlayHead (nullptr);
 }
 
+TEST (AudioBlock, ThePadDriveFollowsTheBlocksClock)
+{
+    FakePlayHead head;
+    head.info.setBpm (90.0);
+    head.info.setPpqPosition (4.5);
+    head.info.setIsPlaying (true);
+
+    auto hosted = makeProcessor();
+    hosted->setPlayHead (&head);
+    Host hostedHost (*hosted, 48000.0, 64);
+    hostedHost.run (1);
+    EXPECT_EQ (hosted->padEngine->bpm.load(), 90.0);
+    EXPECT_EQ (hosted->padEngine->ppq.load(), 4.5);
+    EXPECT_TRUE (hosted->padEngine->playing.load());
+
+    head.present = false; // a host that gives no position: its tempo counts as 120
+    hostedHost.run (1);
+    EXPECT_EQ (hosted->padEngine->bpm.load(), 120.0);
+    EXPECT_EQ (hosted->padEngine->ppq.load(), 0.0);
+    EXPECT_FALSE (hosted->padEngine->playing.load());
+    hosted->setPlayHead (nullptr);
+
+    // The standalone: its own TEMPO and engine A's pattern clock, whatever a play head says.
+    head.present = true;
+    auto standalone = makeProcessor (true);
+    standalone->setPlayHead (&head);
+    vesk::test::setReal (*standalone, global::tempo, 130.0f);
+    standalone->engineA.running = true;
+    Host standaloneHost (*standalone, 48000.0, 64);
+    standaloneHost.run (10);
+    EXPECT_FLOAT_EQ ((float) standalone->padEngine->bpm.load(), 130.0f);
+    EXPECT_GT (standalone->padEngine->ppq.load(), 0.0);
+    EXPECT_EQ (standalone->padEngine->ppq.load(), standalone->engineA.clockPosition);
+    EXPECT_TRUE (standalone->padEngine->playing.load());
+    standalone->setPlayHead (nullptr);
+}
+
 TEST (AudioBlock, HitsStruckWhileEngineBIsSilentAreNeverPlayedLater)
 {
     auto processor = makeProcessor();
