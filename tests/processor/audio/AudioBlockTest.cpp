@@ -126,6 +126,7 @@ TEST (AudioBlock, EveryFactoryPresetSounds)
         // played as KEYS from note 60.
         auto processor = makeProcessor (true);
         processor->loadFactoryPreset (program);
+        EXPECT_EQ (processor->undoManager.getUndoDescriptions().size(), 1) << program;
         Host host (*processor);
         if (program <= 10)
             processor->engineA.running = true;
@@ -328,4 +329,17 @@ TEST (Programs, AHostSendingBackTheCurrentProgramChangesNothing)
         EXPECT_FALSE (processor->undoManager.canUndo()) << c.program << " " << c.factory;
         EXPECT_EQ (processor->held.presetName, "MINE");
     }
+}
+
+TEST (AudioBlock, AHostBufferWithoutChannelsRendersNothingAndStillTakesTheMidi)
+{
+    auto processor = makeProcessor();
+    processor->prepareToPlay (48000.0, 64);
+    vesk::test::setLinks (*processor, { vesk::test::ccLink (1, 7, padParam (0, slot::level)) });
+    juce::AudioBuffer<float> none (0, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 0), 0);
+    processor->processBlock (none, midi);
+    EXPECT_TRUE (midi.isEmpty());
+    EXPECT_EQ (processor->params[(size_t) padParam (0, slot::level)]->getValue(), 0.0f);
 }

@@ -106,3 +106,76 @@ TEST_F (MidiStage, ANewSetOfValuesMakesPickupLinksWaitAgain)
     processor->setValues (values, "SAME");
     EXPECT_EQ (processor->midiMap->version.load(), before + 1);
 }
+
+TEST_F (MidiStage, RelativeFourteenBitAndNrpnLinksMoveAsTheirModesSay)
+{
+    using vesk::LinkFlags;
+    const auto withMode = [] (vesk::MidiMap::Link link, int mode) { link.mode = mode; return link; };
+    const float step = 1.0f / 128.0f;
+
+    struct Case { int mode; int value; float delta; };
+    const Case relative[] = {
+        { LinkFlags::relativeTwos, 1, step }, { LinkFlags::relativeTwos, 127, -step },
+        { LinkFlags::relativeOffset, 65, step }, { LinkFlags::relativeOffset, 63, -step },
+        { LinkFlags::relativeSignBit, 1, step }, { LinkFlags::relativeSignBit, 65, -step },
+    };
+    for (const auto& c : relative)
+    {
+        vesk::test::setReal (*processor, level, 0.5f);
+        vesk::test::setLinks (*processor, { withMode (ccLink (1, 7, level), c.mode) });
+        cc (7, c.value);
+        EXPECT_NEAR (normalised (level), 0.5f + c.delta, 1.0e-5f) << c.mode << " " << c.value;
+    }
+
+    // Never past the link's range.
+    vesk::test::setReal (*processor, level, 0.0f);
+    vesk::test::setLinks (*processor, { withMode (ccLink (1, 7, level), LinkFlags::relativeTwos) });
+    cc (7, 127);
+    EXPECT_EQ (normalised (level), 0.0f);
+
+    // 14-bit: the coarse value alone, then the fine half on controller 39.
+    vesk::test::setLinks (*processor, { withMode (ccLink (1, 7, level), LinkFlags::fine14Bit) });
+    cc (7, 64);
+    EXPECT_NEAR (normalised (level), 8192.0f / 16383.0f, 1.0e-5f);
+    cc (39, 127);
+    EXPECT_NEAR (normalised (level), 8319.0f / 16383.0f, 1.0e-5f);
+
+    // NRPN 130 (CC 99 = 1, CC 98 = 2), Data Entry 64.
+    auto nrpn = ccLink (1, 130, level);
+    nrpn.source = vesk::MidiMap::Source::nrpn;
+    vesk::test::setLinks (*processor, { nrpn });
+    for (const auto& [number, value] : { std::pair { 99, 1 }, { 98, 2 }, { 6, 64 } })
+        cc (number, value);
+    EXPECT_NEAR (normalised (level), 8192.0f / 16383.0f, 1.0e-5f);
+}
+
+TEST_F (MidiStage, WithNoNrpnLinkDataEntryIsAPlainController)
+{
+    vesk::test::setLinks (*processor, { ccLink (1, 6, level) });
+    cc (6, 127);
+    EXPECT_EQ (normalised (level), 1.0f);
+}
+
+TEST_F (MidiStage, ALearnCompletesOnTheFirstControlThatCanDriveItsTarget)
+{
+    auto& map = *processor->midiMap;
+
+    // A continuous target: a key is counted, not learned; a controller completes it.
+    map.learnTarget = level;
+    send (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100));
+    EXPECT_EQ (map.keysSeen.load(), 1);
+    EXPECT_EQ (map.learnTarget.load(), level);
+    cc (11, 20);
+    EXPECT_EQ (map.learnTarget.load(), -1);
+    EXPECT_EQ (map.learned.load(), vesk::MidiMap::controlIndex (1, 11) + 1);
+    ASSERT_EQ (map.getLinks().size(), 1u);
+    EXPECT_EQ (map.getLinks()[0].target, level);
+
+    // A switch: the note that completes the learn does not also toggle it.
+    map.learnTarget = wireOn;
+    send (juce::MidiMessage::noteOn (1, 41, (juce::uint8) 100));
+    EXPECT_EQ (map.learnTarget.load(), -1);
+    EXPECT_EQ (normalised (wireOn), 0.0f);
+    send (juce::MidiMessage::noteOn (1, 41, (juce::uint8) 100));
+    EXPECT_EQ (normalised (wireOn), 1.0f);
+}
