@@ -26,7 +26,7 @@
 // analyses recordings. The members are public data: the editor, its docks and the MIDI
 // follow-up read and write them directly, on the message thread, as each member's
 // comment says. The class is large, so its members are defined across files by concern
-// (lifetime/, layout/, held/, pattern/, audio/, programs/, midi/).
+// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, programs/, midi/).
 class VeskTolvaneProcessor : public juce::AudioProcessor,
                              public juce::Timer
 {
@@ -112,7 +112,9 @@ public:
     // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program
     // changes and the MIDI actions that links posted.
     void runMidi();
-    void toggleRecIn (int ontoB); // REC IN arrives with the recordings
+    // REC IN: its key (ontoB: body B when every body is full), and landing a finished
+    // take from the timer.
+    void toggleRecIn (int ontoB);
     void landTake();
 
     //==============================================================================

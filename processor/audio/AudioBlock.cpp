@@ -64,7 +64,7 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // Engine A alone. Hits queued for engine B meanwhile must not play late once it sounds.
     hasLastFade = false;
     engineB.discardHits();
-    if (buffer.getNumChannels() > 0)
+    if (buffer.getNumChannels() > 0) // with no channel at all there is nowhere to render
     {
         const int outputChannels = juce::jmax (1, juce::jmin (buffer.getNumChannels(), getMainBusNumOutputChannels()));
         juce::AudioBuffer<float> output (buffer.getArrayOfWritePointers(), outputChannels, numSamples);
@@ -83,6 +83,7 @@ void VeskTolvaneProcessor::snapshotValues() noexcept
         values[i] = raw[i]->load (std::memory_order_relaxed);
 }
 
+// Takes are not recorded yet: the inputs are not captured and the input level stays 0.
 void VeskTolvaneProcessor::captureTake (const juce::AudioBuffer<float>&, int) noexcept
 {
 }

@@ -63,6 +63,7 @@ void VeskTolvaneProcessor::makeMidiMap()
     std::vector<juce::RangedAudioParameter*> targets (params.begin(), params.end());
     for (auto* axis : padEngine->axes)
         targets.push_back (axis);
+    jassert ((int) targets.size() == numTargets);
     midiMap = std::make_unique<vesk::MidiMap> (std::move (targets));
 
     // Reading the file the map itself saves must not write it back.

@@ -109,6 +109,7 @@ void VeskTolvaneProcessor::runAction (int action)
     }
 }
 
+// Takes are not recorded yet: REC IN does nothing and nothing waits to land.
 void VeskTolvaneProcessor::toggleRecIn (int) {}
 void VeskTolvaneProcessor::landTake() {}
 

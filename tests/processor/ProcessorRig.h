@@ -73,10 +73,7 @@ inline MidiMap::Link ccLink (int channel, int cc, int target, float min = 0.0f, 
 
 inline MidiMap::Link noteLink (int channel, int note, int target)
 {
-    MidiMap::Link link;
-    link.channel = channel;
-    link.number = note;
-    link.target = target;
+    auto link = ccLink (channel, note, target);
     link.source = MidiMap::Source::note;
     return link;
 }

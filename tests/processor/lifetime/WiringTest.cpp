@@ -125,3 +125,21 @@ TEST (Wiring, TheMidiMapDrivesEveryParameterThenThePadAxesAndKnowsTheJobs)
     EXPECT_EQ (jobs[38].target, 281);
     EXPECT_EQ (jobs[47].target, 100008);
 }
+
+TEST (Wiring, AControllerMapNamingZederaOrVaivenReachesTheSameParameter)
+{
+    const vesk::test::FreshMusicFolder fresh;
+    auto processor = vesk::test::makeProcessor();
+    for (const char* job : { "ZEDERA", " vaiven " })
+    {
+        const auto text = juce::String (R"({ "veskmap": 1, "name": "Desk",
+            "controller": { "channel": 1, "controls": [ { "id": "knob", "cc": 20 } ] },
+            "templates": [ { "product": "VESK TOLVANE", "assign": [ { "control": "knob", "job": ")") + job + R"(" } ] } ] })";
+        const auto result = processor->midiMap->loadControllerMap (juce::JSON::parse (text), "Desk");
+        ASSERT_TRUE (result.ok) << job << " " << result.message;
+        const auto links = processor->midiMap->getLinks();
+        ASSERT_EQ (links.size(), 1u) << job;
+        EXPECT_EQ (links[0].target, global::vaivenPos) << job;
+        EXPECT_TRUE (links[0].fromController);
+    }
+}
