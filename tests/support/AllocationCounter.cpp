@@ -4,6 +4,42 @@
 #include <cstdlib>
 #include <new>
 
+namespace
+{
+    // Plain thread-locals of trivial types: reading them never allocates.
+    thread_local bool counting = false;
+    thread_local long allocations = 0;
+
+    inline void noteAllocation() noexcept
+    {
+        if (counting)
+            ++allocations;
+    }
+} // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_ADDRESS_SANITIZER 1
+#endif
+
+#if VESK_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+
+// AddressSanitizer owns malloc and operator new, and replacing them breaks its start-up:
+// its allocator calls a hook on every allocation instead, on the allocating thread.
+namespace
+{
+    void onAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+    void onRelease (const volatile void*) {}
+
+    [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+} // namespace
+
+#else
 // The C allocator's own entry points, which the replacements hand the work to. JUCE's
 // buffers and MIDI messages allocate through malloc, not through operator new, so a
 // counter of operator new alone would miss them.
@@ -18,16 +54,6 @@ extern "C"
 
 namespace
 {
-    // Plain thread-locals of trivial types: reading them never allocates.
-    thread_local bool counting = false;
-    thread_local long allocations = 0;
-
-    inline void noteAllocation() noexcept
-    {
-        if (counting)
-            ++allocations;
-    }
-
     void* allocate (std::size_t size)
     {
         noteAllocation();
@@ -107,6 +133,8 @@ void operator delete (void* p, const std::nothrow_t&) noexcept { __libc_free (p)
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { __libc_free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
+
+#endif
 
 namespace vesk::test
 {
