@@ -4,6 +4,7 @@
 // rings on by itself, body B is driven by the wire), nothing else. Measured with the
 // kernels the engine chooses and with each clone by name, so that the baseline
 // (SSE2) clone can be compared with the AVX2 one on the same machine in one run.
+#include "core/dsp/CpuFeatures.h"
 #include "core/engine/ModeKernels.h"
 #include "core/factory/FactoryParts.h"
 #include "tests/support/EngineScenes.h"
@@ -65,7 +66,7 @@ namespace
 
     void kernel (benchmark::State& state, const modes::Kernels* kernels)
     {
-        if (kernels == &modes::avx2 && ! modes::processorHasAvx2())
+        if (kernels == &modes::avx2 && ! vesk::dsp::processorHasAvx2())
         {
             state.SkipWithError ("this processor has no AVX2");
             return;

@@ -142,6 +142,10 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     dsp::TurningSine wowSine (twoPi * wowPhase, twoPi * wowStep);
     dsp::TurningSine flutterSine (twoPi * flutterPhase, twoPi * flutterStep);
 
+    // REVERSE's heads turn by 1 / window a sample; the window moves only while the
+    // delay glides, so its reciprocal is worked out again only then.
+    double window = 0.0, turn = 0.0;
+
     float* const left = lineL.data();
     float* const right = lineR.data();
     int at = writeIndex;
@@ -155,7 +159,12 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
         float readL, readR;
         if (reversed)
         {
-            const double window = std::max (d, 64.0);
+            const double nowWindow = std::max (d, 64.0);
+            if (nowWindow != window)
+            {
+                window = nowWindow;
+                turn = 1.0 / window;
+            }
             readL = readR = 0.0f;
             for (int head = 0; head < 2; ++head)
             {
@@ -166,7 +175,7 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
                 readL += weight * cubicRead (left, length, position);
                 readR += weight * cubicRead (right, length, position);
             }
-            rho = wrapPhase (rho + 1.0 / window);
+            rho = wrapPhase (rho + turn);
         }
         else
         {
@@ -211,10 +220,23 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
 
         if (++at == length)
             at = 0;
-        wow = wrapPhase (wow + wowStep);
-        flutter = wrapPhase (flutter + flutterStep);
-        wowSine.advance();
-        flutterSine.advance();
+        if (! reversed)
+        {
+            wow = wrapPhase (wow + wowStep);
+            flutter = wrapPhase (flutter + flutterStep);
+            wowSine.advance();
+            flutterSine.advance();
+        }
+    }
+
+    // REVERSE never reads the wow and flutter, but they turn on under it, so that a
+    // switch back to TAPE sounds as if they had never stopped; once a call is enough.
+    if (reversed)
+    {
+        wow = wow + wowStep * n;
+        wow -= std::floor (wow);
+        flutter = flutter + flutterStep * n;
+        flutter -= std::floor (flutter);
     }
 
     writeIndex = at;

@@ -1,4 +1,5 @@
 #include "core/engine/ModeKernels.h"
+#include "core/dsp/CpuFeatures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -164,15 +165,9 @@ namespace
 const Kernels baseline { stepBaseline, driveBaseline, ringBaseline };
 const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2 };
 
-bool processorHasAvx2() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-}
-
 const Kernels& chosen() noexcept
 {
-    static const Kernels& best = processorHasAvx2() ? avx2 : baseline;
+    static const Kernels& best = dsp::processorHasAvx2() ? avx2 : baseline;
     return best;
 }
 

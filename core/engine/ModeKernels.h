@@ -21,8 +21,6 @@ struct Kernels
 extern const Kernels baseline; // any x86-64
 extern const Kernels avx2;     // only where the processor has AVX2
 
-bool processorHasAvx2() noexcept;
-
 // avx2 where the processor has it, else baseline; chosen once.
 const Kernels& chosen() noexcept;
 
