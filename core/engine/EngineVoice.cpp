@@ -274,7 +274,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
         ringCap = (1.0f - hand) * (1.0f - hand) * 3.0f + 0.03f;
 
     float bend = 0.0f;
-    if (p[slot::strOn] > 0.5f)
+    if (p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f) // no bend needs no glide
     {
         const double glideSamples = std::max (1.0, (double) p[slot::glide] * 0.001 * rate);
         bend = p[slot::bend] * (float) std::exp (-(double) voice.age / glideSamples);
@@ -308,7 +308,13 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
                      0.0f, 0.0f, Body::maxModes, felt, ringCap);
 
     voice.strikeLength = std::max (1, (int) (p[slot::strTime] * 0.001 * rate));
-    panGains (p[slot::pan], voice.panLeft, voice.panRight);
+    // The pan law's sine and cosine only when the pan moved.
+    if (p[slot::pan] != voice.panOf || ! voice.panKnown)
+    {
+        voice.panOf = p[slot::pan];
+        voice.panKnown = true;
+        panGains (voice.panOf, voice.panLeft, voice.panRight);
+    }
 }
 
 //==============================================================================
