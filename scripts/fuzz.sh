@@ -30,6 +30,7 @@ build-sanitize/tests/fuzz/vesk_fuzz_seeds "$work/seeds"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/third-party.supp}
 
 declare -A pids
 for bin in "${targets[@]}"; do

@@ -12,7 +12,9 @@ jobs=${JOBS:-$(nproc)}
 
 # fuzzer-no-link adds libFuzzer's coverage hooks to every object, so the fuzz targets
 # built in this folder can link the same libraries the tests do.
+# Known faults in code outside the project are left unchecked (tests/fuzz/third-party.*).
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
+flags+=" -fsanitize-ignorelist=$PWD/tests/fuzz/third-party.ignorelist"
 launcher=()
 if command -v ccache > /dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -32,4 +34,5 @@ cmake --build build-sanitize -j"$jobs"
 # A test that limits its own memory must see a failed allocation, not an abort.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/third-party.supp}
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"

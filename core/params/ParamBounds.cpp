@@ -1,16 +1,22 @@
 #include "core/params/ParamBounds.h"
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
 
 namespace vesk::tolvane
 {
 
 void ParamBounds::apply (const float* in, float* out) const noexcept
 {
+    // The exponent's bits all set: an infinity or a NaN. Tested on the bits, so that the
+    // loop vectorises.
     for (int i = 0; i < numParams; ++i)
     {
-        const float v = std::isfinite (in[i]) ? in[i] : fallback[i];
-        out[i] = v < lo[i] ? lo[i] : (v > hi[i] ? hi[i] : v);
+        const float x = in[i];
+        const bool finite = (std::bit_cast<std::uint32_t> (x) & 0x7f800000u) != 0x7f800000u;
+        const float v = finite ? x : fallback[i];
+        const float above = v < lo[i] ? lo[i] : v;
+        out[i] = above > hi[i] ? hi[i] : above;
     }
 }
 
