@@ -1,6 +1,7 @@
 #include "core/params/XmlFile.h"
 
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace vesk::tolvane
@@ -273,7 +274,19 @@ std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::in
     if (in.readIntoMemoryBlock (bytes, maxBytes + 1) > (size_t) maxBytes)
         return nullptr;
 
-    return parseXmlText (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), (size_t) maxBytes);
+    return parseXmlData (bytes.getData(), bytes.getSize(), (size_t) maxBytes);
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlData (const void* data, size_t numBytes, size_t maxBytes)
+{
+    if (data == nullptr || numBytes > maxBytes || numBytes > (size_t) std::numeric_limits<int>::max() - 1)
+        return nullptr;
+
+    // The framework's decoder reads the byte after a lone byte-order mark: a zero there
+    // keeps it inside the copy.
+    juce::MemoryBlock bytes (data, numBytes);
+    bytes.append ("", 1);
+    return parseXmlText (juce::String::createStringFromData (bytes.getData(), (int) numBytes), maxBytes);
 }
 
 bool writeXmlFile (const juce::XmlElement& element, const juce::File& file)

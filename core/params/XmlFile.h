@@ -20,7 +20,11 @@ inline constexpr int maxXmlDepth = 64;
 // by the framework exactly as written.
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, size_t maxBytes);
 
-// The same for an XML file read as text; files larger than maxBytes are not read at all.
+// The same for bytes in memory, such as a saved state: decoded as the framework decodes
+// a file (UTF-8, or UTF-16 after its byte-order mark, else Windows-1252), then screened.
+std::unique_ptr<juce::XmlElement> parseXmlData (const void* data, size_t numBytes, size_t maxBytes);
+
+// The same for an XML file; files larger than maxBytes are not read at all.
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file,
                                                 juce::int64 maxBytes = 4 * 1024 * 1024);
 

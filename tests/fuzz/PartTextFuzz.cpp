@@ -27,7 +27,12 @@ bool withinTheFormsRanges (const vesk::tolvane::Part& p)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     using namespace vesk::tolvane;
-    const auto text = juce::String::createStringFromData (data, (int) std::min (size, (size_t) 1 << 20));
+    // As the safe XML reader decodes a file: with a zero after the bytes, which the
+    // framework's decoder reads past a lone byte-order mark.
+    juce::MemoryBlock bytes (data, std::min (size, (size_t) 1 << 20));
+    const auto length = (int) bytes.getSize();
+    bytes.append ("", 1);
+    const auto text = juce::String::createStringFromData (bytes.getData(), length);
 
     Part sentinel;
     sentinel.f0 = 1234.5f;

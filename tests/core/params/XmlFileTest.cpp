@@ -125,6 +125,23 @@ TEST (XmlFile, CapsTheSize)
     EXPECT_EQ (parseXmlFile (temp / "missing.xml"), nullptr);
 }
 
+// Bytes in memory, as a saved state arrives, decode as a file's do.
+TEST (XmlFile, ReadsBytesInMemory)
+{
+    const char utf8[] = "\xef\xbb\xbf<a b=\"caf\xc3\xa9\"/>";
+    const auto fromUtf8 = parseXmlData (utf8, sizeof (utf8) - 1, cap);
+    ASSERT_NE (fromUtf8, nullptr);
+    EXPECT_EQ (fromUtf8->getStringAttribute ("b"), juce::String::fromUTF8 ("caf\xc3\xa9"));
+
+    const unsigned char utf16[] = { 0xff, 0xfe, '<', 0, 'a', 0, '/', 0, '>', 0 };
+    EXPECT_NE (parseXmlData (utf16, sizeof (utf16), cap), nullptr);
+
+    EXPECT_EQ (parseXmlData (utf8, sizeof (utf8) - 1, sizeof (utf8) - 2), nullptr);
+    EXPECT_EQ (parseXmlData (utf8, 3, cap), nullptr); // a lone byte-order mark
+    EXPECT_EQ (parseXmlData ("<a><?x?>b</a>", 13, cap), nullptr);
+    EXPECT_EQ (parseXmlData (nullptr, 0, cap), nullptr);
+}
+
 // The part files that hung or crashed the loader before it screened its text.
 TEST (XmlFile, HostilePartFilesFailPromptly)
 {
@@ -143,4 +160,11 @@ TEST (XmlFile, HostilePartFilesFailPromptly)
         EXPECT_FALSE (loadPartFile (file, out)) << c.name;
         EXPECT_EQ (out.name, "UNCHANGED");
     }
+
+    // A lone byte-order mark: the framework's decoder reads the byte after it (the
+    // sanitizer build sees that read).
+    const auto bom = temp / "Bom.part";
+    ASSERT_TRUE (bom.replaceWithData ("\xef\xbb\xbf", 3));
+    NamedPart out;
+    EXPECT_FALSE (loadPartFile (bom, out));
 }
