@@ -6,7 +6,6 @@
 // (SSE2) clone can be compared with the AVX2 one on the same machine in one run.
 #include "core/dsp/CpuFeatures.h"
 #include "core/engine/ModeKernels.h"
-#include "core/factory/FactoryParts.h"
 #include "tests/support/EngineScenes.h"
 
 #include <benchmark/benchmark.h>
@@ -24,24 +23,19 @@ namespace
 
     struct Bodies
     {
+        // The worst case's own bodies, as its voices have set them up after half a second.
         Bodies()
         {
-            // The worst case's parts, tunings and decays (see EngineScenes.h).
-            const char* longRinging[] = { "GLASS BOWL", "OPEN IRON", "RAIL", "LOW WIRE", "STRUCK PIPE", "DARK IRON",
-                                          "HIGH IRON", "TAUT WIRE", "GATE", "THIN GLASS", "LID", "SHEET",
-                                          "GLASS RIM", "WATER TANK", "ENGINE HOUSING", "PLATFORM" };
-            const auto& parts = getFactoryParts();
+            auto engine = std::make_unique<Engine>();
+            engine->prepare (rate, block);
+            vesk::test::scenes::WorstCase scene (*engine);
+            juce::AudioBuffer<float> buffer (2, block);
+            for (int done = 0; done < 24000; done += block)
+                engine->process (scene.values.data(), buffer, scene.nextBlock (block), Transport());
             for (int v = 0; v < Engine::numVoices; ++v)
             {
-                const int pad = v < numPads ? v : 0;
-                const Part& a = parts[(size_t) findFactoryPart (longRinging[2 * pad])].part;
-                const Part& b = parts[(size_t) findFactoryPart (longRinging[2 * pad + 1])].part;
-                const float tune = std::exp2 ((float) pad / 12.0f);
-                bodyA[v].set (a, rate, a.f0 * tune, 4.0f, 0.5f, 0.3f, 0.0f, 0.0f, EngineBody::maxModes, 0.0f, 0.0f);
-                bodyB[v].set (b, rate, b.f0 * tune, 4.0f, 0.5f, 0.3f, 0.0f, 0.0f, EngineBody::maxModes, 0.0f, 0.0f);
-                float impulse[block] {}, quiet[block] {}, out[block];
-                impulse[0] = 1.0f;
-                bodyA[v].stepBlock (impulse, quiet, out, block);
+                bodyA[v] = engine->voices[v].bodyA;
+                bodyB[v] = engine->voices[v].bodyB;
             }
             juce::Random random (7);
             for (auto& d : drive)
