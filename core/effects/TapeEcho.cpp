@@ -121,6 +121,12 @@ void TapeEcho::prepare (double newSampleRate)
     const auto length = (size_t) ((int) (4.0 * sampleRate) + 16);
     lineL.assign (length, 0.0f);
     lineR.assign (length, 0.0f);
+    for (int type = 0; type < numTypes; ++type)
+    {
+        glideOf[type] = 1.0 - std::exp (-1.0 / (voicings[type].glideSeconds * sampleRate));
+        highPassOf[type] = dsp::onePoleCoefficient (voicings[type].highPassHz, sampleRate);
+    }
+    toneOf = -1.0f;
     clear();
 }
 
@@ -161,10 +167,17 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     if (! (smoothedDelay > 0.0))
         smoothedDelay = target;
 
-    const double glide = 1.0 - std::exp (-1.0 / (voicing.glideSeconds * sr));
+    // The coefficients that depend on the rate and type alone come from prepare; the
+    // tone's is worked out again only when the tone moves.
+    const double glide = glideOf[type];
+    const float highPassCoefficient = highPassOf[type];
     const float tone = std::min (clampSafe (params.tone, 200.0f, 16000.0f), voicing.toneCeiling);
-    const float toneCoefficient = dsp::onePoleCoefficient (tone, sr);
-    const float highPassCoefficient = dsp::onePoleCoefficient (voicing.highPassHz, sr);
+    if (tone != toneOf)
+    {
+        toneOf = tone;
+        toneCoefficientOf = dsp::onePoleCoefficient (tone, sr);
+    }
+    const float toneCoefficient = toneCoefficientOf;
     const float depth = voicing.modScale * clampSafe (params.mod, 0.0f, 1.0f);
     const float wowSamples = (float) (wowSeconds * sr) * depth;
     const float flutterSamples = (float) (flutterSeconds * sr) * depth;
