@@ -371,6 +371,9 @@ inline void Engine::wireBack (Voice& voice, float y, float back, bool strikerSto
     voice.wireFeedback = 0.3f * softClip (b * voice.wireGainA * voice.wireGainB);
 }
 
+// Cloned for AVX2 like the mode loops, which it surrounds: its ramps, level, peak, pan
+// and sends vectorise at twice the width there, with the same operations in both.
+__attribute__ ((target_clones ("avx2", "default")))
 void Engine::renderVoice (Voice& voice, const float* values, float* left, float* right,
                           SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks,
                           int numSamples) noexcept
