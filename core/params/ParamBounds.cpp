@@ -1,22 +1,21 @@
 #include "core/params/ParamBounds.h"
 
-#include <bit>
-#include <cstdint>
 
 namespace vesk::tolvane
 {
 
 void ParamBounds::apply (const float* in, float* out) const noexcept
 {
-    // The exponent's bits all set: an infinity or a NaN. Tested on the bits, so that the
-    // loop vectorises.
+    const float* __restrict const from = in;
+    float* __restrict const to = out;
+    // x - x is 0 for every finite x and NaN for an infinity or a NaN: a test that
+    // vectorises, as std::isfinite does not.
     for (int i = 0; i < numParams; ++i)
     {
-        const float x = in[i];
-        const bool finite = (std::bit_cast<std::uint32_t> (x) & 0x7f800000u) != 0x7f800000u;
-        const float v = finite ? x : fallback[i];
-        const float above = v < lo[i] ? lo[i] : v;
-        out[i] = above > hi[i] ? hi[i] : above;
+        const float x = from[i], low = lo[i], high = hi[i], otherwise = fallback[i];
+        const float v = x - x == 0.0f ? x : otherwise;
+        const float above = v < low ? low : v;
+        to[i] = above > high ? high : above;
     }
 }
 
