@@ -102,20 +102,11 @@ inline Made makePart (VeskTolvaneProcessor& processor, int pad, int body, const 
     return made;
 }
 
-// The part's mode frequencies in Hz.
-inline std::vector<float> modeFrequencies (const tolvane::Part& part)
-{
-    std::vector<float> frequencies;
-    for (int i = 0; i < part.count; ++i)
-        frequencies.push_back (part.f0 * part.ratio[i]);
-    return frequencies;
-}
-
-// Whether a mode lies within tolerance Hz of freq.
+// Whether a mode of the part lies within tolerance Hz of freq.
 inline bool hasModeNear (const tolvane::Part& part, float freq, float tolerance)
 {
-    for (const float f : modeFrequencies (part))
-        if (std::abs (f - freq) <= tolerance)
+    for (int i = 0; i < part.count; ++i)
+        if (std::abs (part.f0 * part.ratio[i] - freq) <= tolerance)
             return true;
     return false;
 }
