@@ -4,7 +4,7 @@
 #include "ui/look/Palette.h"
 #include "ui/standins/BraskView.h"
 #include "ui/standins/DrawerView.h"
-#include "ui/standins/HistoryPanel.h"
+#include "ui/history/HistoryPanel.h"
 #include "ui/standins/KitView.h"
 #include "ui/standins/PadPanel.h"
 #include "ui/standins/RandomDock.h"
@@ -109,6 +109,12 @@ public:
     void showMidiLinks();
     void showClearMenu();
     void chooseRecording (int body);
+    void playOrStop();
+    void showThanks();
+
+    // Every knob's style: rotary, dragged either way, no text box, the value in a bubble
+    // while dragged and for two seconds after the mouse leaves it.
+    static void styleKnob (juce::Slider& knob);
 
     // The face's status strip, in face units.
     juce::Rectangle<int> statusStrip() const;
@@ -199,6 +205,10 @@ public:
 
 private:
     void timerCallback() override;
+
+    // Every per-pad attachment, each vector from its last to its first: sliders, buttons,
+    // combo boxes.
+    void destroyPadAttachments();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeskTolvaneEditor)
 };

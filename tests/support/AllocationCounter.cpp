@@ -4,6 +4,22 @@
 #include <cstdlib>
 #include <new>
 
+// A sanitizer brings its own allocator and intercepts free: replacements that hand
+// the work to the C library's entry points would bypass it. In a sanitizer build
+// nothing is replaced and counters count nothing.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define VESK_REPLACE_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define VESK_REPLACE_ALLOCATOR 0
+#endif
+#endif
+#ifndef VESK_REPLACE_ALLOCATOR
+#define VESK_REPLACE_ALLOCATOR 1
+#endif
+
+#if VESK_REPLACE_ALLOCATOR
+
 // The C allocator's own entry points, which the replacements hand the work to. JUCE's
 // buffers and MIDI messages allocate through malloc, not through operator new, so a
 // counter of operator new alone would miss them.
@@ -107,6 +123,16 @@ void operator delete (void* p, const std::nothrow_t&) noexcept { __libc_free (p)
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { __libc_free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
+
+#else
+
+namespace
+{
+    thread_local bool counting = false;
+    thread_local long allocations = 0;
+}
+
+#endif
 
 namespace vesk::test
 {

@@ -1,0 +1,148 @@
+// What the processor adds to the engine: the parameter snapshot, the MIDI filter, the
+// MIDI stage and the pad clock. A factory kit plays its pattern on the standalone clock
+// while eight controllers, each linked to a parameter, send 100 messages a second
+// each (a fast sweep of every knob at once). The same scene renders through
+// processBlock and through Engine::process alone, block by block in turn, each timed
+// on its own, so both figures and their ratio come from one run on the same machine
+// load. The engine alone gets the values the processor's last block used, so both
+// render the same sound.
+#include "tests/support/EngineScenes.h"
+#include "processor/VeskTolvaneProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace vesk::tolvane;
+namespace scenes = vesk::test::scenes;
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int numControllers = 8;
+    constexpr double messagesPerSecond = 100.0; // per controller
+
+    int programOf (const juce::String& name)
+    {
+        const auto& presets = getFactoryPresets();
+        for (size_t i = 0; i < presets.size(); ++i)
+            if (presets[i].name == name)
+                return (int) i;
+        return -1;
+    }
+
+    // Pads' levels and pans, the space level and the echo feedback.
+    constexpr int linkedTargets[numControllers] = {
+        padParam (0, slot::level), padParam (1, slot::level), padParam (2, slot::level), padParam (3, slot::pan),
+        padParam (4, slot::pan), padParam (5, slot::aBright), global::spaceLevel, global::echoFeedback,
+    };
+
+    struct Scene
+    {
+        explicit Scene (int blockSizeToUse)
+            : blockSize (blockSizeToUse), processorBuffer (2, blockSize), engineBuffer (2, blockSize)
+        {
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+            processor = std::make_unique<VeskTolvaneProcessor>();
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+            const auto& kit = scenes::factoryPreset ("MACHINE ROOM");
+            processor->loadFactoryPreset (programOf (kit.name));
+            processor->setRateAndBufferSizeDetails (rate, blockSize);
+            processor->prepareToPlay (rate, blockSize);
+            processor->engineA.running = true;
+
+            juce::ValueTree links ("MIDI_MAP");
+            for (int c = 0; c < numControllers; ++c)
+            {
+                vesk::MidiMap::Link link;
+                link.channel = 1;
+                link.number = 20 + c;
+                link.target = linkedTargets[c];
+                links.appendChild (processor->midiMap->linkTree (link), nullptr);
+            }
+            processor->midiMap->fromTree (links, false);
+
+            engine->prepare (rate, blockSize);
+            scenes::loadPreset (*engine, values, kit);
+        }
+
+        // The controllers' messages that fall into the next block, at their sample offsets.
+        void fillMidi (juce::MidiBuffer& midi)
+        {
+            midi.clear();
+            const double interval = rate / messagesPerSecond;
+            while (nextMessageAt < (double) (samplesDone + blockSize))
+            {
+                const int offset = juce::jlimit (0, blockSize - 1, (int) (nextMessageAt - (double) samplesDone));
+                for (int c = 0; c < numControllers; ++c)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20 + c, (sweep + 16 * c) % 128), offset);
+                sweep = (sweep + 1) % 128;
+                nextMessageAt += interval;
+            }
+            samplesDone += blockSize;
+        }
+
+        // One block each way; returns the nanoseconds of each.
+        std::pair<double, double> renderBoth()
+        {
+            using clock = std::chrono::steady_clock;
+            fillMidi (processorMidi);
+            engineMidi = processorMidi;
+
+            const auto start = clock::now();
+            processor->processBlock (processorBuffer, processorMidi);
+            const auto middle = clock::now();
+            std::copy (processor->values.begin(), processor->values.end(), values.begin());
+            const auto engineStart = clock::now();
+            engine->process (values.data(), engineBuffer, engineMidi, standaloneClock);
+            const auto end = clock::now();
+
+            benchmark::DoNotOptimize (processorBuffer.getReadPointer (0));
+            benchmark::DoNotOptimize (engineBuffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+            return { std::chrono::duration<double, std::nano> (middle - start).count(),
+                     std::chrono::duration<double, std::nano> (end - engineStart).count() };
+        }
+
+        int blockSize;
+        std::unique_ptr<VeskTolvaneProcessor> processor;
+        std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+        std::vector<float> values = scenes::defaultValues();
+        juce::AudioBuffer<float> processorBuffer, engineBuffer;
+        juce::MidiBuffer processorMidi, engineMidi;
+        const Transport standaloneClock; // not host-driven: the engine's own PLAY
+        long long samplesDone = 0;
+        double nextMessageAt = 0.0;
+        int sweep = 0;
+    };
+
+    void kitWithControllers (benchmark::State& state)
+    {
+        // The processor's timers need a message manager, though no message is ever pumped.
+        const juce::ScopedJuceInitialiser_GUI messageManager;
+        const int blockSize = (int) state.range (0);
+        Scene scene (blockSize);
+
+        for (int done = 0; done < 96000; done += blockSize)
+            scene.renderBoth();
+        if (scene.processor->engineA.view.activeVoices == 0 || scene.engine->view.activeVoices == 0)
+            state.SkipWithError ("the kit does not play");
+
+        double processorNs = 0.0, engineNs = 0.0;
+        for (auto _ : state)
+        {
+            const auto [p, e] = scene.renderBoth();
+            processorNs += p;
+            engineNs += e;
+        }
+
+        const double samples = (double) state.iterations() * blockSize;
+        state.counters["processor_ns_per_sample"] = processorNs / samples;
+        state.counters["engine_ns_per_sample"] = engineNs / samples;
+        state.counters["overhead_percent"] = 100.0 * (processorNs / engineNs - 1.0);
+    }
+} // namespace
+
+BENCHMARK (kitWithControllers)->ArgName ("block")->Arg (64)->Arg (512)->MinTime (2.0);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vesk
+{
+
+// Parses a JSON file read as text. Anything but a regular file (a pipe or a device
+// would block or never end), a file larger than maxBytes and a document nested
+// deeper than maxDepth (the parser recurses once per level) give a void var, as a
+// parse failure does.
+juce::var parseJsonFile (const juce::File& file, juce::int64 maxBytes = 1024 * 1024, int maxDepth = 64);
+
+} // namespace vesk

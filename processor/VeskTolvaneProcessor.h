@@ -1,0 +1,208 @@
+#pragma once
+
+#include "core/engine/Engine.h"
+#include "core/params/ParamSpec.h"
+#include "core/params/Part.h"
+#include "core/params/Pattern.h"
+#include "core/params/Transport.h"
+#include "midi/map/MidiMap.h"
+#include "pad/engine/Engine.h"
+#include "processor/records/Held.h"
+#include "processor/records/LiveRoll.h"
+#include "processor/records/Shore.h"
+#include "processor/vaiven/Ferry.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The instrument's audio processor: the parameter tree and its undo history, two
+// engines, the held state, the VAIVEN shores, the MIDI stage and the worker that
+// analyses recordings. The members are public data: the editor, its docks and the MIDI
+// follow-up read and write them directly, on the message thread, as each member's
+// comment says. The class is large, so its members are defined across files by concern
+// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, programs/, midi/).
+class VeskTolvaneProcessor : public juce::AudioProcessor,
+                             public juce::Timer
+{
+public:
+    using Held = vesk::tolvane::Held;
+    using Shore = vesk::tolvane::Shore;
+    using LiveRoll = vesk::tolvane::LiveRoll;
+    using Values = std::array<float, vesk::tolvane::numParams>; // real units, by parameter index
+
+    static constexpr int numPadAxes = 4;                                      // X, Y, Z, W
+    static constexpr int numTargets = vesk::tolvane::numParams + numPadAxes; // 294
+    static constexpr const char* padAxisPrefix = "pad";                       // "padX" .. "padW"
+
+    // The lane that setStepLane writes; any other value writes the level.
+    enum StepLane : int { laneLevel = 0, laneChance = 1, lanePitch = 2 };
+    // What clearPattern clears.
+    enum Clear : int { clearAll = 0, clearChances = 1, clearPitches = 2 };
+
+    VeskTolvaneProcessor();
+    ~VeskTolvaneProcessor() override;
+
+    // The 290 table rows in index order, then the four pad axes: 294 parameters whose
+    // position is their parameter index and their MIDI target number.
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    //==============================================================================
+    // The framework's processor interface.
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+    void timerCallback() override;
+
+    // Makes the editor that createEditor returns. The editor's library lies above the
+    // processor's, so the program installs its maker before the first processor is made;
+    // without one (the processor's own tests) createEditor gives the framework's generic
+    // editor.
+    static juce::AudioProcessorEditor* (*editorMaker) (VeskTolvaneProcessor&);
+
+    //==============================================================================
+    // Edits of the held state, message thread only. Each is one undo step named by
+    // vesk::tolvane::ui::HistoryPanel::name.
+
+    // Names a new transaction after label, keeps the state before, runs change on the
+    // live held state, publishes it and pushes the step (whether or not anything changed).
+    void heldStep (const juce::String& label, const std::function<void (Held&)>& change);
+    // Pushes into the open transaction one step from before to the live held state. Its
+    // first perform does nothing; undo and redo put back the stored state but keep the
+    // selected pad. The caller has changed the state, called heldChanged and named the step.
+    void addHeldStep (const Held& before);
+    // Copies all sixteen bodies and the pattern into both engines' staging, one item per
+    // lock, engine A before engine B, and hands both the selected pad.
+    void heldChanged();
+    // body 0 is A, any other value B; a pad outside 0..7 is ignored.
+    void setPart (int pad, int body, const vesk::tolvane::NamedPart& part);
+    // One transaction named transactionName (already made by HistoryPanel::name): every
+    // parameter more than 1e-6 away from its value is set inside a change gesture.
+    void setValues (const Values& newValues, const juce::String& transactionName);
+    // Values (but TEMPO and VAIVEN), parts, pattern and names of a factory preset.
+    void loadFactoryPreset (int index);
+    // A hit on both engines' queues; a queue holding 64 hits drops it.
+    void strike (int pad, float velocity);
+
+    // The pattern, one step each. Pads and steps outside 0..7 and 0..15 are ignored.
+    void setStep (int pad, int step, float level);
+    void setStepLane (int pad, int step, float value, StepLane lane);
+    void setStepPosition (int pad, int step, float value); // below 0: the pad's own position
+    void setRowLength (int pad, int length);
+    void clearRow (int pad);
+    void clearPattern (Clear what);
+    void fillEuclid (int pad, int hits, int rotation);
+
+    //==============================================================================
+    // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program
+    // changes and the MIDI actions that links posted.
+    void runMidi();
+    // REC IN: its key (ontoB: body B when every body is full), and landing a finished
+    // take from the timer.
+    void toggleRecIn (int ontoB);
+    void landTake();
+
+    //==============================================================================
+    // Members, in the order they are built. See each one's comment for who touches it.
+
+    // Status-line hook: the editor points it at its status line while it is open.
+    std::function<void (const juce::String&)> onSay;
+    // The one history of parameters, held state and shores.
+    juce::UndoManager undoManager { 30000, 50 };
+    juce::AudioProcessorValueTreeState parameters { *this, &undoManager, "VESK_TOLVANE", createLayout() };
+    std::array<juce::RangedAudioParameter*, vesk::tolvane::numParams> params {}; // by parameter index
+    std::array<std::atomic<float>*, vesk::tolvane::numParams> raw {};           // their values, real units
+    Values values {}; // the block's snapshot; audio thread (and prepareToPlay) only
+
+    vesk::tolvane::Engine engineA; // always sounds
+    Held held;                     // the live edited state
+    std::optional<Held> dragSnapshot; // the held state at the start of a pattern drag (editor)
+    vesk::vaiven::Ferry ferry;
+    std::array<std::optional<Shore>, vesk::tolvane::numShores> shores; // [0] is the knobs, never filled
+    std::vector<float> knobsNorm, normA, normB; // VAIVEN blend scratch, 290 each
+    vesk::tolvane::Engine engineB;  // heard only under VAIVEN
+    juce::AudioBuffer<float> scratchB;
+    Values valuesB {};
+    float lastFade = 0.0f;
+    bool hasLastFade = false;
+
+    // RANDOM.
+    std::optional<Values> preRollValues;
+    std::optional<Held> preRollHeld;
+    Values rolledValues {};
+    Held rolledHeld;
+    bool showingPreRoll = false;
+    std::optional<LiveRoll> liveRoll;
+    std::optional<Held> amountStartHeld;
+    juce::Random random; // seeded randomly
+
+    // MIDI links and learn. Made after the parameter tree and the pad engine (its
+    // targets include the pad axes), destroyed before them.
+    std::unique_ptr<vesk::MidiMap> midiMap;
+
+    // MIDI settings, written by the MIDI menus and read by the audio block.
+    std::atomic<int> listenChannel { 0 }; // 0 every channel, else 1..16
+    std::atomic<int> outChannel { 1 };
+    std::atomic<bool> programChange { true };
+    std::atomic<bool> thru { false };
+    juce::MidiBuffer filteredMidi;
+
+    // The WXYZ pad; it listens to the parameter tree, so it goes before the tree does.
+    std::unique_ptr<vesk::pad::Engine> padEngine;
+
+    bool rollRequested = false; // MIDI asked for RANDOM; the editor rolls and clears it
+
+    // REC IN.
+    juce::AudioBuffer<float> takeBuffer;
+    double takeRate = 48000.0;
+    std::atomic<int> takeState { 0 }; // 0 idle, 1 armed, 2 recording, 3 waiting to land
+    std::atomic<int> takeWritten { 0 };
+    float inputLevel = 0.0f;
+    juce::AudioBuffer<float> capture;
+    int takeBody = 0;
+
+    // The analysis of recordings. Every job and its completion test alive first, so
+    // nothing they do can reach a processor that has gone.
+    juce::ThreadPool pool { 1 };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<bool> listening { false };
+
+private:
+    void makePadEngine();
+    void makeMidiMap(); // with the front-panel jobs and the product description
+
+    // Parameter index's value in real units, from its parameter object.
+    float currentValue (int index) const;
+    void snapshotValues() noexcept;
+    void captureTake (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void applyMidi (const juce::MidiBuffer& midi) noexcept;
+    vesk::tolvane::Transport makeTransport() const noexcept;
+    // The pad's drive follows the block's clock: the host's, or the standalone's own.
+    void updatePadClock (const vesk::tolvane::Transport& transport) noexcept;
+    // One MIDI action that a link posted (0 RANDOM .. 8 REDO).
+    void runAction (int action);
+    void say (const juce::String& text) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeskTolvaneProcessor)
+};

@@ -1,0 +1,57 @@
+// processBlock must never allocate: it runs here under an allocation counter while a
+// kit plays its pattern and MIDI controllers move linked parameters (absolute, with
+// pickup, relative, 14-bit, a pad axis, an NRPN), with the channel filter on and off.
+#include "tests/processor/ProcessorRig.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using vesk::test::AllocationCounter;
+
+TEST (RealTime, ProcessBlockNeverAllocates)
+{
+    for (const int listen : { 0, 1 })
+    {
+        SCOPED_TRACE (listen);
+        auto processor = vesk::test::makeProcessor (true);
+        processor->loadFactoryPreset (1);
+        processor->listenChannel = listen;
+        processor->programChange = listen == 0;
+        processor->engineA.running = true;
+
+        using vesk::test::ccLink;
+        using namespace vesk::tolvane;
+        auto relative = ccLink (1, 21, padParam (1, slot::pan));
+        relative.mode = vesk::LinkFlags::relativeTwos;
+        auto fine = ccLink (1, 22, global::spaceSize);
+        fine.mode = vesk::LinkFlags::fine14Bit;
+        auto nrpn = ccLink (1, 300, padParam (2, slot::tune));
+        nrpn.source = vesk::MidiMap::Source::nrpn;
+        vesk::test::setLinks (*processor, { ccLink (1, 7, padParam (0, slot::level)), ccLink (1, 8, global::echoLevel, 0.1f, 0.9f, true, true),
+                                            relative, fine, ccLink (1, 1, 290), nrpn, ccLink (1, 9, padParam (0, slot::wireOn)) });
+        vesk::test::Host host (*processor, 48000.0, 512);
+
+        long allocations = 0;
+        for (int block = 0; block < 400; ++block)
+        {
+            const int sweep = (block * 7) % 128;
+            for (const int cc : { 7, 8, 1, 9, 22, 54 })
+                host.midi.addEvent (juce::MidiMessage::controllerEvent (1, cc, sweep), cc);
+            host.midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, block % 2 == 0 ? 1 : 127), 100);
+            for (const auto& [cc, value] : { std::pair { 99, 2 }, { 98, 44 }, { 6, sweep }, { 38, 5 } }) // NRPN 300
+                host.midi.addEvent (juce::MidiMessage::controllerEvent (1, cc, value), 200);
+            host.midi.addEvent (juce::MidiMessage::controllerEvent (2, 7, sweep), 300);
+            if (block % 10 == 0)
+                for (int i = 0; i < 8; ++i)
+                    host.midi.addEvent (juce::MidiMessage::noteOn (1, 36 + i, (juce::uint8) 90), i * 60 + 1);
+            host.midi.addEvent (juce::MidiMessage::midiClock(), 500);
+            const AllocationCounter counter;
+            processor->processBlock (host.buffer, host.midi);
+            allocations += counter.count();
+        }
+        EXPECT_EQ (allocations, 0);
+        // The links did move what they drive.
+        EXPECT_NE (vesk::test::realValue (*processor, padParam (0, slot::level)), 0.75f);
+        EXPECT_NE (processor->padEngine->axes[0]->getValue(), 0.5f);
+    }
+}
