@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/history/HistoryPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/standins/BraskView.h"
 #include "ui/standins/DrawerView.h"
-#include "ui/history/HistoryPanel.h"
 #include "ui/standins/KitView.h"
 #include "ui/standins/PadPanel.h"
 #include "ui/standins/RandomDock.h"

@@ -124,10 +124,16 @@ unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 # A home of its own for each run, so no run reads the user's settings or another run's.
 fresh_home() {
   home="$homes/$1"
-  mkdir -p "$home/.config/Quessel"
+  mkdir -p "$home"
 }
 
 has_key() { grep -q "<VALUE name=\"$1\"" "$(settings)"; }
+
+# A settings file holding one key, as the framework writes it.
+write_settings() {
+  mkdir -p "$(dirname "$1")"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="%s" val="%s"/>\n</PROPERTIES>\n' "$2" "$3" >"$1"
+}
 
 run_with_display() {
   scenario=$1
@@ -146,12 +152,7 @@ done
 grep -q '<VALUE name="shouldMuteInput" val="0"/>' "$(settings)" || fail "brask: the input was left muted"
 
 fresh_home vesk
-cat >"$home/.config/Quessel/VESK TOLVANE.settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="skin" val="0"/>
-</PROPERTIES>
-XML
+write_settings "$home/.config/Quessel/VESK TOLVANE.settings" skin 0
 run_with_display vesk
 
 fresh_home options
@@ -160,12 +161,7 @@ run_with_display options
 # No display at all, and a saved state whose byte count is negative: the framework's
 # reader would try to allocate it before reading a character.
 fresh_home windowless
-cat >"$(settings)" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="filterState" val="-4.ABCD"/>
-</PROPERTIES>
-XML
+write_settings "$(settings)" filterState "-4.ABCD"
 HOME="$home" env -u DISPLAY -u WAYLAND_DISPLAY "$app" >"$home/headless.log" 2>&1 &
 pid=$!
 wait_for "grep -q 'RUNNING WITHOUT A WINDOW' '$home/headless.log'" 60 || { kill -KILL $pid; cat "$home/headless.log" >&2; fail "windowless: it never said so"; }

@@ -13,10 +13,15 @@ using Apvts = juce::AudioProcessorValueTreeState;
 namespace
 {
 
-// A wrong index still names an existing parameter.
-const juce::String& idOf (int param)
+// Gives the control its MIDI target and appends an attachment of it to that parameter.
+// The id comes from the clamped index, so a wrong index still names an existing
+// parameter; the target keeps the index as given.
+template <typename Attachment, typename Control>
+void attach (std::vector<std::unique_ptr<Attachment>>& attachments, Apvts& parameters, int param, Control& control)
 {
-    return getParamSpec (std::clamp (param, 0, numParams - 1)).id;
+    control.getProperties().set ("midiTarget", param);
+    attachments.push_back (
+        std::make_unique<Attachment> (parameters, getParamSpec (std::clamp (param, 0, numParams - 1)).id, control));
 }
 
 template <typename Attachments>
@@ -43,14 +48,9 @@ juce::Slider* VeskTolvaneEditor::knob (int param, const juce::String& label, con
     k->setTooltip (tooltip);
     k->getProperties().set ("bipolar", bipolar);
     if (padSlot < 0)
-    {
-        k->getProperties().set ("midiTarget", param);
-        sliderAttachments.push_back (std::make_unique<Apvts::SliderAttachment> (processor.parameters, idOf (param), *k));
-    }
+        attach (sliderAttachments, processor.parameters, param, *k);
     else
-    {
         padControls.push_back ({ padSlot, k, nullptr, nullptr });
-    }
     content.addAndMakeVisible (k);
     knobLabels.emplace_back (k, label);
     return k;
@@ -64,14 +64,9 @@ juce::Button* VeskTolvaneEditor::toggle (int param, const juce::String& label, c
     t->getProperties().set ("style", style);
     t->setTooltip (tooltip);
     if (padSlot < 0)
-    {
-        t->getProperties().set ("midiTarget", param);
-        buttonAttachments.push_back (std::make_unique<Apvts::ButtonAttachment> (processor.parameters, idOf (param), *t));
-    }
+        attach (buttonAttachments, processor.parameters, param, *t);
     else
-    {
         padControls.push_back ({ padSlot, nullptr, t, nullptr });
-    }
     content.addAndMakeVisible (t);
     return t;
 }
@@ -83,14 +78,9 @@ juce::ComboBox* VeskTolvaneEditor::choice (int param, const juce::String& toolti
     c->addItemList (getParamSpec (std::clamp (param, 0, numParams - 1)).choices, 1);
     c->setTooltip (tooltip);
     if (padSlot < 0)
-    {
-        c->getProperties().set ("midiTarget", param);
-        comboAttachments.push_back (std::make_unique<Apvts::ComboBoxAttachment> (processor.parameters, idOf (param), *c));
-    }
+        attach (comboAttachments, processor.parameters, param, *c);
     else
-    {
         padControls.push_back ({ padSlot, nullptr, nullptr, c });
-    }
     content.addAndMakeVisible (c);
     return c;
 }
@@ -132,22 +122,12 @@ void VeskTolvaneEditor::bindPad (int pad)
     for (const auto& c : padControls)
     {
         const auto index = padParam (pad, c.slot);
-        const auto& id = idOf (index);
         if (c.knob != nullptr)
-        {
-            c.knob->getProperties().set ("midiTarget", index);
-            padSliderAttachments.push_back (std::make_unique<Apvts::SliderAttachment> (processor.parameters, id, *c.knob));
-        }
+            attach (padSliderAttachments, processor.parameters, index, *c.knob);
         else if (c.toggle != nullptr)
-        {
-            c.toggle->getProperties().set ("midiTarget", index);
-            padButtonAttachments.push_back (std::make_unique<Apvts::ButtonAttachment> (processor.parameters, id, *c.toggle));
-        }
+            attach (padButtonAttachments, processor.parameters, index, *c.toggle);
         else if (c.choice != nullptr)
-        {
-            c.choice->getProperties().set ("midiTarget", index);
-            padComboAttachments.push_back (std::make_unique<Apvts::ComboBoxAttachment> (processor.parameters, id, *c.choice));
-        }
+            attach (padComboAttachments, processor.parameters, index, *c.choice);
     }
     boundPad = pad;
     content.repaint(); // the headings name the pad
