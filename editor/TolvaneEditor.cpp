@@ -21,6 +21,9 @@ void repaintTree (juce::Component& c)
 
 } // namespace
 
+// The members are built first, every hook empty; the body then wires and adds them in a
+// fixed order, in which later steps rely on earlier ones (the skin on the settings file,
+// the pad binding on the controls, the first size on everything laid out).
 VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p), content (*this),
       randomKey ("RANDOM: pick what changes (STRIKER, BODY, WIRE, DAMPER, PAD, PARTS, PATTERN, CASE; the selected pad, or "
@@ -36,12 +39,11 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
 {
     thanksPage.title = "VESK BRASK"; // before the page first lays itself out
 
-    // 1. Every component without a look of its own (the window, its menus and dialogs)
+    // Every component without a look of its own (the window, its menus and dialogs)
     // takes the program's look, and with it the embedded fonts.
     setLookAndFeel (&look);
     juce::LookAndFeel::setDefaultLookAndFeel (&look);
 
-    // 2.
     addAndMakeVisible (content);
     addAndMakeVisible (tooltipWindow);
     content.addAndMakeVisible (nameSpot);
@@ -49,7 +51,6 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     nameSpot.setTooltip ("THANK YOU: the people behind this");
     nameSpot.onClick = [this] { showThanks(); };
 
-    // 3.
     for (auto* key : { &prevKey, &nextKey })
     {
         key->getProperties().set ("style", "icon");
@@ -60,20 +61,17 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     prevKey.setTooltip ("The previous preset (one undo step)");
     nextKey.setTooltip ("The next preset (one undo step)");
 
-    // 4.
     presetKey.getProperties().set ("style", "preset");
     presetKey.setTooltip ("PRESETS: a preset is the whole brask: every build, its parts and THE PATTERN. KITS, BUILDS (from "
                           "the keys), WIRED, BOWED. One undo step: UNDO brings back what you had");
     presetKey.onClick = [this] { showPresetMenu(); };
     content.addAndMakeVisible (presetKey);
 
-    // 5.
     saveKey.setTooltip ("SAVE this brask (builds, parts, pattern) as one of MY PRESETS (Music / Quessel / VESK TOLVANE / "
                         "Presets)");
     saveKey.onClick = [this] { savePreset(); };
     content.addAndMakeVisible (saveKey);
 
-    // 6.
     kitKey.setTooltip ("KITS: the sound only (the eight builds, their parts, THE CASE). Any preset's kit, or MY KITS; THE "
                        "PATTERN stays. One undo step");
     seqKey.setTooltip ("SEQUENCES: the steps only (THE PATTERN, its rate and swing). Any preset's pattern, or MY "
@@ -81,7 +79,6 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     kitKey.onClick = [this] { showKitMenu (false); };
     seqKey.onClick = [this] { showKitMenu (true); };
 
-    // 7.
     vaivenKey.setButtonText ("ZEDERA");
     vaivenKey.setTooltip ("ZEDERA: cross between SHORES (presets you took; A is the knobs) by hand, by the TIDE, or on THE "
                           "PAD. Lit while ZEDERA is on. The shores live in the song");
@@ -89,14 +86,13 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     vaivenKey.setClickingTogglesState (false);
     content.addAndMakeVisible (vaivenKey);
 
-    // 8.
     for (auto* key : { &kitKey, &seqKey })
     {
         key->setClickingTogglesState (false);
         content.addAndMakeVisible (key);
     }
 
-    // 9. The pattern follows a host's transport; only the standalone has a clock to start.
+    // The pattern follows a host's transport; only the standalone has a clock to start.
     playKey.setClickingTogglesState (false);
     playKey.setTooltip ("PLAY / STOP THE PATTERN (the standalone's own clock; in a DAW it follows the transport)");
     playKey.onClick = [this] { playOrStop(); };
@@ -104,21 +100,17 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     content.addChildComponent (playKey);
     playKey.setVisible (isStandaloneWrapper());
 
-    // 10.
     midiKey.setTooltip ("MIDI: what your controller is linked to. Right-click any knob or switch > MIDI LEARN; PROGRAM "
                         "CHANGE picks a preset. THE KIT plays on notes 36 .. 43 (C1 .. G1)");
     midiKey.onClick = [this] { showMidiLinks(); };
     content.addAndMakeVisible (midiKey);
 
-    // 11.
     randomKey.getProperties().set ("midiTarget", 100000);
     nextKey.getProperties().set ("midiTarget", 100001);
     prevKey.getProperties().set ("midiTarget", 100002);
 
-    // 12.
     processor.onSay = [this] (const juce::String& text) { say (text); };
 
-    // 13.
     for (juce::Component* key : { (juce::Component*) &randomKey, (juce::Component*) &undoKey, (juce::Component*) &redoKey,
                                   (juce::Component*) &historyKey, (juce::Component*) &resetKey, (juce::Component*) &wxyzKey })
         content.addAndMakeVisible (key);
@@ -131,16 +123,14 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     skinKey.onClick = [this] { showViewMenu(); };
     content.addAndMakeVisible (skinKey);
 
-    // 14.
     settings = std::make_unique<juce::PropertiesFile> (editorSettingsOptions());
     currentSkin() = (int) storedSkin (*settings);
     look.applyColours();
 
-    // 15, 16.
     content.addAndMakeVisible (braskView);
     content.addAndMakeVisible (kitView);
 
-    // 17. The lane that a drag on the steps sets.
+    // The lane that a drag on the steps sets.
     const std::pair<juce::TextButton*, const char*> laneKeys[] = {
         { &loudKey, "DRAG SETS LOUD: drag a step up / down for how loud it is" },
         { &chanceKey, "DRAG SETS CHANCE: how often a step plays. Drag a step up / down, drag across to give the same to "
@@ -165,23 +155,19 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     }
     loudKey.setToggleState (true, juce::dontSendNotification);
 
-    // 18.
     clearKey.setTooltip ("CLEAR THE PATTERN: every step off, or only the chances / pitches back home. One UNDO takes it back");
     clearKey.onClick = [this] { showClearMenu(); };
     content.addAndMakeVisible (clearKey);
 
-    // 19.
     kitView.setTooltip (
         "THE KIT: the light on a pad turns it ON / OFF (its settings stay); click a pad to put it on the brask and strike "
         "it; click a step to turn it on (shift: loud, option: soft), press and drag along a row to paint steps on (or off, "
         "from an on step), drag a step up / down for how loud; right-click a step: how hard, where it is struck; "
         "right-click a pad: LENGTH, EUCLID, CLEAR, COPY THE BUILD. Notes 36 .. 43 play the pads");
 
-    // 20.
     content.addAndMakeVisible (drawerView);
     drawerView.reload ({}); // the user's own part files join the list once the processor lists them
 
-    // 21.
     for (auto* key : { &drawerAKey, &drawerBKey })
     {
         key->setClickingTogglesState (true);
@@ -194,14 +180,12 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     drawerAKey.onClick = [this] { drawerSide = 0; };
     drawerBKey.onClick = [this] { drawerSide = 1; };
 
-    // 22.
     makePartKey.setTooltip ("MAKE A PART from a recording (any sound file): it is listened to once, its modes and touch "
                             "kept in MY PARTS, and it goes on the body. The recording itself is never touched. You can "
                             "also drop a file on the brask");
     makePartKey.onClick = [this] { chooseRecording (drawerSide); };
     content.addAndMakeVisible (makePartKey);
 
-    // 23.
     recInKey.setTooltip (
         "REC IN: record what comes in (the track's input, the side-chain, or the app's audio input) and make a part of "
         "it, on the next empty body (every body full: the selected pad, the drawer's body). It waits for sound, then "
@@ -211,21 +195,18 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     recInKey.getProperties().set ("midiTarget", 100006);
     content.addAndMakeVisible (recInKey);
 
-    // 24. The framework's window builds this editor inside its own constructor, before
+    // The framework's window builds this editor inside its own constructor, before
     // the application holds the window, so the holder is found through the desktop.
     if (juce::JUCEApplicationBase::isStandaloneApp())
         if (auto* holder = juce::StandalonePluginHolder::getInstance())
             holder->getMuteInputValue().setValue (false);
 
-    // 25.
     drawerView.setTooltip ("PARTS: click to hear one on the selected pad (nothing changes); double-click or RETURN to put "
                            "it on the body");
 
-    // 26.
     buildControls();
     bindPad (processor.held.selectedPad);
 
-    // 27.
     styleKnob (tempoKnob);
     tempoKnob.setTooltip ("TEMPO: the standalone's clock, for THE PATTERN and ECHO (in a DAW they follow the host)");
     tempoKnob.getProperties().set ("midiTarget", global::tempo);
@@ -234,21 +215,19 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     content.addChildComponent (tempoKnob);
     tempoKnob.setVisible (isStandaloneWrapper());
 
-    // 28.
     setResizable (true, true);
     setResizeLimits (590, 380, 2065, 1330);
     getConstrainer()->setFixedAspectRatio ((double) faceWidth / (double) faceHeight);
 
-    // 29. The editor hears the presses of every child, for MIDI learn and undo steps.
+    // The editor hears the presses of every child, for MIDI learn and undo steps.
     addMouseListener (this, true);
     setWantsKeyboardFocus (true);
 
-    // 30. Set directly, not through the constrainer.
+    // Set directly, not through the constrainer.
     setSize (faceWidth, faceHeight);
     const auto first = sizeAtScale (fittedScale (storedScale (*settings), vesk::fit::freeArea (this)));
     setSize (first.getWidth(), first.getHeight());
 
-    // 31.
     startTimer (33);
 }
 

@@ -39,11 +39,11 @@ juce::Rectangle<int> after (const juce::Component& before, int gap, int y, int w
 
 void VeskTolvaneEditor::layoutContent()
 {
-    // 1. The wordmark, as large as the top row leaves room for.
+    // The wordmark, as large as the top row leaves room for.
     markSize = wordmarkSize (isStandaloneWrapper());
     const auto markWidth = wordmarkWidth (markSize);
 
-    // 2. The top row follows the wordmark.
+    // The top row follows the wordmark.
     nameSpot.setBounds (20, 12, markWidth + 8, 32);
     prevKey.setBounds (markWidth + 38, 16, 24, 26);
     presetKey.setBounds (after (prevKey, 26, 14, 210, 30));
@@ -55,7 +55,7 @@ void VeskTolvaneEditor::layoutContent()
     playKey.setBounds (after (vaivenKey, 14, 17, 48, 24)); // placed while hidden too
     tempoKnob.setBounds (after (playKey, 8, 14, 30, 30));
 
-    // 3. The icon keys; the skin key stands one unit apart.
+    // The icon keys; the skin key stands one unit apart.
     int x = 948;
     for (juce::Component* key : { (juce::Component*) &randomKey, (juce::Component*) &undoKey, (juce::Component*) &redoKey,
                                   (juce::Component*) &historyKey, (juce::Component*) &resetKey, (juce::Component*) &wxyzKey,
@@ -66,19 +66,17 @@ void VeskTolvaneEditor::layoutContent()
     }
     skinKey.setBounds (x + 1, 16, 26, 26);
 
-    // 4.
     plates.clear();
     const auto addPlate = [this] (const PlateSpec& spec) { plates.push_back ({ spec.title, spec.bounds }); };
 
-    // 5. The build.
+    // The build.
     braskArea = { 24, 64, 688, 272 };
     braskView.setBounds (32, 88, 672, 242);
 
-    // 6.
     for (const auto& spec : padPlates)
         addPlate (spec);
 
-    // 7. The kit and its lane keys.
+    // The kit and its lane keys.
     kitArea = { 24, 528, 688, 208 };
     kitView.setBounds (34, 558, 668, 170);
     const auto laneY = kitArea.getY() + 6;
@@ -87,10 +85,9 @@ void VeskTolvaneEditor::layoutContent()
     pitchKey.setBounds (kitArea.getX() + 324, laneY, 58, 18);
     clearKey.setBounds (kitArea.getRight() - 68, laneY, 58, 18);
 
-    // 8.
     addPlate (padPlate);
 
-    // 9. The parts drawer and its keys, from the right.
+    // The parts drawer and its keys, from the right.
     partsArea = { 724, 168, 432, 340 };
     drawerView.setBounds (732, 200, 416, 300);
     const auto keyY = partsArea.getY() + 6;
@@ -99,11 +96,10 @@ void VeskTolvaneEditor::layoutContent()
     drawerAKey.setBounds (drawerBKey.getX() - 26, keyY, 24, 20);
     recInKey.setBounds (drawerAKey.getX() - 70, partsArea.getY() + 7, 60, 19);
 
-    // 10.
     for (const auto& spec : casePlates)
         addPlate (spec);
 
-    // 11. The module controls, by their place in their module.
+    // The module controls, by their place in their module.
     for (const auto* spec : { &padPlates[0], &padPlates[1], &padPlates[2], &padPlates[3], &padPlate, &casePlates[0],
                               &casePlates[1] })
         for (const auto* module : spec->modules)
@@ -111,7 +107,7 @@ void VeskTolvaneEditor::layoutContent()
                 for (size_t k = 0; k < found->second.size(); ++k)
                     found->second[k]->setBounds (moduleControlBounds (module, (int) k, spec->bounds));
 
-    // 12. Whichever dock is open.
+    // Whichever dock is open.
     if (vaivenDock != nullptr)
         vaivenDock->setBounds (24, 468, 688, 268);
     if (wxyzPanel != nullptr)

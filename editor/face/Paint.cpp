@@ -21,10 +21,9 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
     const auto W = (float) getWidth(), H = (float) getHeight();
     const auto pad = proc.held.selectedPad;
 
-    // 1.
     g.fillAll (p[Role::background]);
 
-    // 2. A dot grid, faintly brighter round a point up and to the left.
+    // A dot grid, faintly brighter round a point up and to the left.
     if (W > 8.0f && H > 8.0f)
         for (float y = 8.0f; y < H; y += 16.0f)
             for (float x = 8.0f; x < W; x += 16.0f)
@@ -35,7 +34,7 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
                 g.fillEllipse (x - 1.3f, y - 1.3f, 2.6f, 2.6f);
             }
 
-    // 3. Corner marks.
+    // Corner marks.
     g.setColour (p[Role::dim].withAlpha ((juce::uint8) 0x59));
     for (const auto c : { juce::Point<float> (10.0f, 10.0f), { W - 10.0f, 10.0f }, { 10.0f, H - 10.0f }, { W - 10.0f, H - 10.0f } })
     {
@@ -44,14 +43,14 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
         g.drawLine (c.x, c.y - 6.0f, c.x, c.y + 6.0f, 0.8f);
     }
 
-    // 4. The wordmark, its letters centred on y 28.
+    // The wordmark, its letters centred on y 28.
     const auto h = e.markSize, baseline = 28.0f + h / 2.0f;
     const auto quiet = p[Role::dim];
     const auto w1 = vesk::mark::word (g, "VESK", 24.0f, baseline, h, { quiet, quiet }, { quiet }, false, {}, false);
     vesk::mark::word (g, "BRASK", 24.0f + w1 + 1.1f * h, baseline, h, { p[Role::ink], p[Role::accent] }, { quiet }, true, {},
                       false);
 
-    // 5. The status line, else the standing hint.
+    // The status line, else the standing hint.
     const auto& line = e.statusText.isNotEmpty() ? e.statusText : e.hintText;
     if (line.isNotEmpty())
     {
@@ -60,7 +59,7 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
         g.drawFittedText (line, { 200, 49, 780, 13 }, juce::Justification::centred, 1, 0.7f);
     }
 
-    // 6. The frame behind the preset name, from "<"'s right edge to ">"'s.
+    // The frame behind the preset name, from "<"'s right edge to ">"'s.
     const auto preset = e.presetKey.getBounds();
     const juce::Rectangle<int> frame (preset.getX() - 26, preset.getY(), std::max (0, preset.getWidth() + 52),
                                       std::max (0, preset.getHeight()));
@@ -69,12 +68,11 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
     g.setColour (p[Role::line]);
     g.drawRect (frame, 1);
 
-    // 7.
     LookAndFeel::drawPanel (g, e.braskArea.toFloat(), braskHeading (pad));
     LookAndFeel::drawPanel (g, e.kitArea.toFloat(), "06  THE KIT");
     LookAndFeel::drawPanel (g, e.partsArea.toFloat(), "10  PARTS");
 
-    // 8. The input level, on a square-root scale so quiet input still shows.
+    // The input level, on a square-root scale so quiet input still shows.
     const auto rec = e.recInKey.getBounds().toFloat();
     const auto level = juce::jlimit (0.0f, 1.0f, std::sqrt (proc.inputLevel));
     g.setColour (p[Role::track]);
@@ -82,11 +80,10 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
     g.setColour (proc.takeState.load() == 2 ? p[Role::warning] : p[Role::accent].withAlpha ((juce::uint8) 0xD9));
     g.fillRect (rec.getX(), rec.getY() - 4.0f, std::max (0.0f, level * rec.getWidth()), 2.5f);
 
-    // 9.
     for (const auto& plate : e.plates)
         LookAndFeel::drawPanel (g, plate.bounds.toFloat(), plate.title);
 
-    // 10. The pad every per-pad plate shows (the narrow DAMPER plate has no room).
+    // The pad every per-pad plate shows (the narrow DAMPER plate has no room).
     g.setFont (LookAndFeel::data (9.0f));
     g.setColour (p[Role::accent]);
     for (const auto& plate : e.plates)
@@ -94,7 +91,6 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
             g.drawText (padMarker (pad), plate.bounds.getRight() - 52, plate.bounds.getY() + 9, 42, 12,
                         juce::Justification::centredRight, true);
 
-    // 11.
     int activeVoices = 0;
     float cpuLoad = 0.0f;
     {
@@ -103,17 +99,16 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
         cpuLoad = proc.engineA.view.cpuLoad;
     }
 
-    // 12. Quiet text, lifted until it reads on the panels.
+    // Quiet text, lifted until it reads on the panels.
     const auto labelColour = vesk::legible::reach (p[Role::dim], p[Role::panel], 5.0f);
     g.setColour (labelColour);
     g.drawText ("DRAG SETS", e.kitArea.getX() + 128, e.kitArea.getY() + 9, 68, 12, juce::Justification::centredLeft, true);
 
-    // 13.
     g.drawFittedText (kitLine (proc.raw[global::playMode]->load(), pad, activeVoices, cpuLoad),
                       { e.kitArea.getX() + 392, e.kitArea.getY() + 9, e.kitArea.getWidth() - 468, 12 },
                       juce::Justification::centredRight, 1, 0.8f);
 
-    // 14. Each knob's label under it; a hidden knob has none.
+    // Each knob's label under it; a hidden knob has none.
     g.setFont (LookAndFeel::font (10.5f));
     g.setColour (labelColour);
     for (const auto& [knob, label] : e.knobLabels)
