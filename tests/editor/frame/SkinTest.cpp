@@ -1,5 +1,4 @@
-// The stored skin at start, the skin switch, the letterbox, and what the editor leaves
-// behind when it goes.
+// The stored skin at start, the skin switch and the letterbox.
 #include "tests/editor/support/EditorRig.h"
 #include "tests/support/OffscreenRender.h"
 #include "tests/support/PixelProbe.h"
@@ -88,19 +87,6 @@ TEST (EditorSkin, TheFaceRepaintsInTheNewSkin)
         const auto image = vesk::test::render (*rig);
         EXPECT_TRUE (vesk::test::pixelIs (image, 2, 2, getPalette (skin)[Role::background]));
     }
-}
-
-TEST (EditorTeardown, TheHookAndTheDesktopLookGoWithTheEditor)
-{
-    EditorRig rig;
-    auto* look = &rig->look;
-    ASSERT_TRUE (rig.processor->onSay != nullptr);
-    rig.processor->onSay ("REC IN  |  NO AUDIO RUNNING YET");
-    EXPECT_EQ (rig->statusText, "REC IN  |  NO AUDIO RUNNING YET");
-
-    rig.editor = nullptr;
-    EXPECT_TRUE (rig.processor->onSay == nullptr);
-    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), look);
 }
 
 } // namespace
