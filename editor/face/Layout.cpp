@@ -10,21 +10,21 @@ namespace
 {
 
 // The plates, in the order they are painted, and the modules whose controls lie on each.
-struct PlateSpec
+struct PlatePlace
 {
     const char* title;
     juce::Rectangle<int> bounds;
     std::initializer_list<const char*> modules;
 };
 
-const PlateSpec padPlates[] = {
+const PlatePlace padPlates[] = {
     { "02  STRIKER", { 24, 344, 140, 176 }, { "STRIKER" } },
     { "03  BODY A", { 172, 344, 220, 176 }, { "BODY A" } },
     { "04  WIRE + BODY B", { 400, 344, 206, 176 }, { "WIRE" } },
     { "05  DAMPER", { 614, 344, 98, 176 }, { "DAMPER" } },
 };
-const PlateSpec padPlate { "07  PAD", { 724, 64, 432, 96 }, { "PAD" } };
-const PlateSpec casePlates[] = {
+const PlatePlace padPlate { "07  PAD", { 724, 64, 432, 96 }, { "PAD" } };
+const PlatePlace casePlates[] = {
     { "08  CASE", { 724, 516, 432, 124 }, { "CASE SPACE", "CASE ECHO" } },
     { "09  PLAY", { 724, 648, 432, 88 }, { "PLAY" } },
 };
@@ -67,14 +67,14 @@ void VeskTolvaneEditor::layoutContent()
     skinKey.setBounds (x + 1, 16, 26, 26);
 
     plates.clear();
-    const auto addPlate = [this] (const PlateSpec& spec) { plates.push_back ({ spec.title, spec.bounds }); };
+    const auto addPlate = [this] (const PlatePlace& place) { plates.push_back ({ place.title, place.bounds }); };
 
     // The build.
     braskArea = { 24, 64, 688, 272 };
     braskView.setBounds (32, 88, 672, 242);
 
-    for (const auto& spec : padPlates)
-        addPlate (spec);
+    for (const auto& place : padPlates)
+        addPlate (place);
 
     // The kit and its lane keys.
     kitArea = { 24, 528, 688, 208 };
@@ -96,16 +96,16 @@ void VeskTolvaneEditor::layoutContent()
     drawerAKey.setBounds (drawerBKey.getX() - 26, keyY, 24, 20);
     recInKey.setBounds (drawerAKey.getX() - 70, partsArea.getY() + 7, 60, 19);
 
-    for (const auto& spec : casePlates)
-        addPlate (spec);
+    for (const auto& place : casePlates)
+        addPlate (place);
 
     // The module controls, by their place in their module.
-    for (const auto* spec : { &padPlates[0], &padPlates[1], &padPlates[2], &padPlates[3], &padPlate, &casePlates[0],
+    for (const auto* place : { &padPlates[0], &padPlates[1], &padPlates[2], &padPlates[3], &padPlate, &casePlates[0],
                               &casePlates[1] })
-        for (const auto* module : spec->modules)
+        for (const auto* module : place->modules)
             if (const auto found = moduleControls.find (module); found != moduleControls.end())
                 for (size_t k = 0; k < found->second.size(); ++k)
-                    found->second[k]->setBounds (moduleControlBounds (module, (int) k, spec->bounds));
+                    found->second[k]->setBounds (moduleControlBounds (module, (int) k, place->bounds));
 
     // Whichever dock is open.
     if (vaivenDock != nullptr)
