@@ -76,6 +76,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
     void timerCallback() override;
 
+    // Makes the editor that createEditor returns. The editor's library lies above the
+    // processor's, so the program installs its maker before the first processor is made;
+    // without one (the processor's own tests) createEditor gives the framework's generic
+    // editor.
+    static juce::AudioProcessorEditor* (*editorMaker) (VeskTolvaneProcessor&);
+
     //==============================================================================
     // Edits of the held state, message thread only. Each is one undo step named by
     // vesk::tolvane::ui::HistoryPanel::name.
