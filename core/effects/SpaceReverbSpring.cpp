@@ -1,0 +1,425 @@
+// SPRING: four dispersive spring loops and a chirping high-frequency loop, run in chunks
+// no longer than the shortest loop, so that each stage of a chunk can run over all of
+// its samples at once.
+#include "core/effects/SpaceReverb.h"
+
+#include "core/dsp/DspUtil.h"
+#include "core/dsp/FourLanes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vesk
+{
+namespace
+{
+    using dsp::clampSafe;
+    using dsp::flush;
+    using dsp::FourLanes;
+    using dsp::onePoleCoefficient;
+    using dsp::saturate;
+
+    constexpr double springMs[SpaceReverb::numSprings] = { 29.3, 36.7, 44.9, 40.3 };
+    constexpr double springTapMs[SpaceReverb::numSprings] = { 1.7, 2.15, 2.6, 3.05 };
+    alignas (16) constexpr float springInputGain[SpaceReverb::numSprings] = { 1.0f, -0.9f, 0.8f, -0.7f };
+    constexpr double springWalkDepth = 0.00008; // of the sample rate: a few samples of drift
+    constexpr double chirpMs = 10.841;
+    constexpr float chirpCoefficient = 0.55f;
+    constexpr int springHeadroom = 512; // the second tap reads past the delay
+
+    double rateLimited (double hz, double rate) noexcept { return std::min (hz, 0.45 * rate); }
+
+    // Linear read d samples behind the write index of a power-of-two line.
+    inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
+    {
+        const int whole = (int) d;
+        const float fraction = d - (float) whole;
+        const int newer = (writeIndex - whole) & mask;
+        const int older = (newer - 1) & mask;
+        return line[newer] + (line[older] - line[newer]) * fraction;
+    }
+
+    FourLanes::Bits allBits (int value) noexcept { return FourLanes::Bits { value, value, value, value }; }
+
+    // The output band's filters for left and right side by side, in lanes 0 and 1.
+    struct StereoSvf
+    {
+        FourLanes ic1, ic2;
+
+        StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
+            : ic1 { { left.ic1, right.ic1, 0.0f, 0.0f } }, ic2 { { left.ic2, right.ic2, 0.0f, 0.0f } }
+        {
+        }
+
+        void keep (dsp::Svf& left, dsp::Svf& right) const noexcept
+        {
+            left.ic1 = ic1.v[0];
+            left.ic2 = ic2.v[0];
+            right.ic1 = ic1.v[1];
+            right.ic2 = ic2.v[1];
+        }
+
+        // dsp::Svf's operations, lane by lane.
+        FourLanes lowPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        {
+            FourLanes band, low;
+            step (input, c, band, low);
+            return low;
+        }
+
+        FourLanes highPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        {
+            FourLanes band, low;
+            step (input, c, band, low);
+            return input - FourLanes::all ((float) dsp::SvfCoefficients::damping) * band - low;
+        }
+
+    private:
+        void step (FourLanes input, const dsp::SvfCoefficients& c, FourLanes& band, FourLanes& low) noexcept
+        {
+            const FourLanes a1 = FourLanes::all (c.a1), a2 = FourLanes::all (c.a2), a3 = FourLanes::all (c.a3);
+            const FourLanes v3 = input - ic2;
+            band = a1 * ic1 + a2 * v3;
+            low = ic2 + a2 * ic1 + a3 * v3;
+            ic1 = (FourLanes::all (2.0f) * band - ic1).flushed();
+            ic2 = (FourLanes::all (2.0f) * low - ic2).flushed();
+        }
+    };
+} // namespace
+
+// The shortest delay a SPRING call can read: the chirp at the smallest size (the springs
+// are longer even with their walk at its lowest), less a sample of margin; the clamps
+// keep every delay at least 1.
+int SpaceReverb::longestSpringChunk (double sr) noexcept
+{
+    const double shortestSpring = springMs[0] * 0.6 * sr / 1000.0 - 1.0 - springWalkDepth * sr;
+    const double shortestChirp = chirpMs * 0.6 * sr / 1000.0 - 1.0;
+    return juce::jlimit (1, maxChunk, (int) (std::min (shortestSpring, shortestChirp) - 1.0));
+}
+
+void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL, float* outR, int n,
+                                 const Params& params) noexcept
+{
+    if (springLine[0].empty())
+        return;
+
+    // The coefficients take a dozen calls into the maths library; most calls come with
+    // the same settings as the last, and then the last call's coefficients stand.
+    const SpringSettings settings { params.freeze ? 1 : 0, params.size, params.decay, params.damping,
+                                    params.level, params.predelayMs, smoothedSize };
+    if (! springCallValid || std::memcmp (&settings, &springSettings, sizeof (SpringSettings)) != 0)
+    {
+        springSettings = settings;
+        springCallValid = true;
+        prepareSpringCall (params);
+    }
+
+    for (int done = 0; done < n;)
+    {
+        const int chunk = std::min (n - done, springChunkLimit);
+        springChunk (inL != nullptr ? inL + done : nullptr, inR != nullptr ? inR + done : nullptr,
+                     outL + done, outR + done, chunk, springCall);
+        done += chunk;
+    }
+}
+
+void SpaceReverb::prepareSpringCall (const Params& params) noexcept
+{
+    const double sr = sampleRate;
+    SpringCall& call = springCall;
+    call = {};
+    call.frozen = params.freeze;
+    call.sizeTarget = clampSafe (params.size, 0.0f, 1.0f);
+    call.sizeCoefficient = onePoleCoefficient (2.0, sr);
+    call.predelay = predelaySamples (params);
+
+    call.stageDelay = std::clamp ((int) std::round (sr / 8800.0), 1, dispersionSlots - 1);
+    const double dispersionDelay = call.stageDelay * dispersionStages * 1.5;
+
+    const double z = smoothedSize * 0.8 + 0.6;
+    const double decay = clampSafe (params.decay, 0.2f, 6.0f);
+
+    double energy = 0.0;
+    for (int k = 0; k < numSprings; ++k)
+    {
+        const double ms = springMs[k];
+        call.lengthBase[k] = (float) (ms * sr / 1000.0);
+        call.tapOffset[k] = (float) (springTapMs[k] * sr / 1000.0);
+        const double g = call.frozen ? 1.0 : std::pow (10.0, -3.0 * (ms * z * sr / 1000.0 + dispersionDelay) / sr / decay);
+        call.loopGain[k] = (float) (g * 0.5);
+        const double headroom = 1.0 - g * g;
+        energy += headroom <= 0.0001 ? 10000.0 : 1.0 / headroom;
+    }
+    // A longer ring gathers more energy; the output gain evens the loudness out.
+    const double meanEnergy = call.frozen ? 10000.0 : energy / numSprings;
+    call.outputGain = (float) (0.35 * params.level * std::clamp (std::pow (3.0 / meanEnergy, 0.2), 0.3, 1.3));
+
+    call.loopLowPass = onePoleCoefficient (rateLimited (7000.0 - 4000.0 * clampSafe (params.damping, 0.0f, 1.0f), sr), sr);
+    call.chirpLengthBase = (float) (chirpMs * sr / 1000.0);
+    call.chirpLoopGain = (float) (0.5 * (call.frozen ? 1.0 : std::pow (10.0, -3.0 * chirpMs / 1000.0 * z / (0.45 * decay))));
+    call.chirpSplitCoefficient = onePoleCoefficient (rateLimited (2000.0, sr), sr);
+    call.chirpLowPassCoefficient = onePoleCoefficient (rateLimited (7000.0, sr), sr);
+
+    call.inputHighPass = dsp::SvfCoefficients::butterworth (rateLimited (90.0, sr), sr);
+    call.inputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (4800.0, sr), sr);
+    call.outputHighPass = dsp::SvfCoefficients::butterworth (rateLimited (100.0, sr), sr);
+    call.outputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (5000.0, sr), sr);
+}
+
+void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
+                               const SpringCall& call) noexcept
+{
+    alignas (16) float sizeFactor[maxChunk], drive[maxChunk];
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps (n, call, sizeFactor, drive);
+    const float* const dispersed = spring::chosen().disperse (dispersion, n, call.stageDelay);
+    chirpAllpasses (n);
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+
+    for (int k = 0; k < numSprings; ++k)
+        springIndex[k] = (springIndex[k] + n) & springMask[k];
+    chirpIndex = (chirpIndex + n) & chirpMask;
+}
+
+// The smoothed size's factor z and the band-limited, saturated input u of each sample,
+// and the chirp loop's input: its line read behind and what lies above 2 kHz in u.
+void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
+                                   float* sizeFactor, float* drive) noexcept
+{
+    float* const preLine = predelay.data();
+    const int preLength = (int) predelay.size();
+    int preIndex = predelayIndex;
+    float size = smoothedSize;
+    dsp::Svf band0 = inputBand[0], band1 = inputBand[1], band2 = inputBand[2];
+    float split = chirpSplit;
+    const float* const chirpData = chirpLine.data();
+    const float longestChirp = (float) (chirpMask - 8);
+
+    for (int i = 0; i < n; ++i)
+    {
+        size += (call.sizeTarget - size) * call.sizeCoefficient;
+        const float z = size * 0.8f + 0.6f;
+        sizeFactor[i] = z;
+
+        const float x = call.frozen ? 0.0f : 0.5f * ((inL != nullptr ? inL[i] : 0.0f) + (inR != nullptr ? inR[i] : 0.0f));
+        preLine[preIndex] = x;
+        float band = x;
+        if (call.predelay > 0)
+        {
+            int at = preIndex - call.predelay;
+            if (at < 0)
+                at += preLength;
+            band = preLine[at];
+        }
+        if (++preIndex == preLength)
+            preIndex = 0;
+
+        band = band2.lowPass (band1.lowPass (band0.highPass (band, call.inputHighPass), call.inputLowPass), call.inputLowPass);
+        const float u = flush (dsp::fastTanh (1.6f * band) * 0.625f);
+        drive[i] = u;
+
+        split = flush (split + (u - split) * call.chirpSplitCoefficient);
+        const float chirpDelay = clampSafe (call.chirpLengthBase * z - 1.0f, 1.0f, longestChirp);
+        chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
+    }
+
+    inputBand[0] = band0;
+    inputBand[1] = band1;
+    inputBand[2] = band2;
+    chirpSplit = split;
+    predelayIndex = preIndex;
+    smoothedSize = size;
+}
+
+// The four springs at once: each one's walk, its delay, and its two taps read behind the
+// write index with linear interpolation, mixed with the input into the dispersion.
+void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
+{
+    const double sr = sampleRate;
+    const int mask = springMask[0];
+    const int firstWrite = springIndex[0];
+    const FourLanes shortest = FourLanes::all (1.0f);
+    const FourLanes longest = FourLanes::all ((float) (mask - springHeadroom));
+    const FourLanes lengthBase = FourLanes::load (call.lengthBase);
+    const FourLanes tapOffset = FourLanes::load (call.tapOffset);
+    const FourLanes inputGain = FourLanes::load (springInputGain);
+    const FourLanes::Bits lineMask = allBits (mask);
+    const float* springData[numSprings];
+    for (int k = 0; k < numSprings; ++k)
+        springData[k] = springLine[k].data();
+    float* const springInput = dispersion.input();
+
+    for (int i = 0; i < n;)
+    {
+        // A spring whose walk has run out starts a new one, in spring order; until the
+        // next one runs out, every walk only moves by its slope.
+        int run = n - i;
+        for (int k = 0; k < numSprings; ++k)
+        {
+            if (walkCountdown[k] <= 0)
+            {
+                const float u1 = random.nextFloat();
+                const float u2 = random.nextFloat();
+                walkCountdown[k] = std::max (1, (int) ((0.05 + 0.12 * u1) * sr));
+                const float target = (float) ((2.0 * u2 - 1.0) * springWalkDepth * sr);
+                walkSlope[k] = (target - walkValue[k]) / (float) walkCountdown[k];
+            }
+            run = std::min (run, walkCountdown[k]);
+        }
+        for (int& countdown : walkCountdown)
+            countdown -= run;
+        FourLanes walk = FourLanes::load (walkValue);
+        const FourLanes slope = FourLanes::load (walkSlope);
+
+        for (const int end = i + run; i < end; ++i)
+        {
+            walk = walk + slope;
+            const FourLanes delay = FourLanes::min (FourLanes::max (walk + lengthBase * FourLanes::all (sizeFactor[i]) - shortest, shortest),
+                                                    longest);
+            alignas (16) std::int32_t whole[2][numSprings];
+            const FourLanes fraction1 = delay.split (whole[0]);
+            const FourLanes fraction2 = (delay + tapOffset).split (whole[1]);
+            const int writeAt = (firstWrite + i) & mask;
+            alignas (16) float newer[2][numSprings], older[2][numSprings];
+            for (int tap = 0; tap < 2; ++tap)
+            {
+                FourLanes::Bits at;
+                std::memcpy (&at, whole[tap], sizeof (at));
+                const FourLanes::Bits newerAt = (allBits (writeAt) - at) & lineMask;
+                const FourLanes::Bits olderAt = (newerAt - 1) & lineMask;
+                for (int k = 0; k < numSprings; ++k)
+                {
+                    newer[tap][k] = springData[k][newerAt[k]];
+                    older[tap][k] = springData[k][olderAt[k]];
+                }
+            }
+            const FourLanes newer1 = FourLanes::load (newer[0]), newer2 = FourLanes::load (newer[1]);
+            const FourLanes tap1 = newer1 + (FourLanes::load (older[0]) - newer1) * fraction1;
+            const FourLanes tap2 = newer2 + (FourLanes::load (older[1]) - newer2) * fraction2;
+            (inputGain * FourLanes::all (drive[i]) + (tap2 * FourLanes::all (0.2f) + tap1) * FourLanes::all (0.8333333f))
+                .flushed()
+                .store (springInput + i * numSprings);
+        }
+        walk.store (walkValue);
+    }
+}
+
+// Each spring's and the chirp's loop: low-passed (not when frozen), scaled by its loop
+// gain, saturated and written back into its line.
+void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
+{
+    const int mask = springMask[0];
+    const int firstWrite = springIndex[0];
+    float* springWrite[numSprings];
+    for (int k = 0; k < numSprings; ++k)
+        springWrite[k] = springLine[k].data();
+    float* const chirpData = chirpLine.data();
+    FourLanes lowPass = FourLanes::load (springLowPass);
+    const FourLanes loopLowPass = FourLanes::all (call.loopLowPass);
+    const FourLanes loopGain = FourLanes::load (call.loopGain);
+    float chirpLow = chirpLowPass;
+
+    for (int i = 0; i < n; ++i)
+    {
+        FourLanes loop = FourLanes::load (dispersed + i * numSprings);
+        if (! call.frozen)
+        {
+            lowPass = (lowPass + (loop - lowPass) * loopLowPass).flushed();
+            loop = lowPass;
+        }
+        const FourLanes written = (loop * loopGain).saturated() * FourLanes::all (2.0f);
+        const int writeAt = (firstWrite + i) & mask;
+        for (int k = 0; k < numSprings; ++k)
+            springWrite[k][writeAt] = written.v[k];
+
+        const float s = chirpSignal[i];
+        float chirpLoop = s;
+        if (! call.frozen)
+        {
+            chirpLow = flush (chirpLow + (s - chirpLow) * call.chirpLowPassCoefficient);
+            chirpLoop = chirpLow;
+        }
+        chirpData[(chirpIndex + i) & chirpMask] = saturate (chirpLoop * call.chirpLoopGain) * 2.0f;
+    }
+
+    lowPass.store (springLowPass);
+    chirpLowPass = chirpLow;
+}
+
+// The stereo mix of the four springs and the chirp, through the output band.
+void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept
+{
+    // Left in lane 0, right in lane 1: J + 0.6 L - 0.45 M + 0.35 S and K - 0.6 L + 0.45 M
+    // - 0.35 S, each subtraction an addition of the negated product, which is exact.
+    const FourLanes shareOfL { { 0.6f, -0.6f, 0.0f, 0.0f } };
+    const FourLanes shareOfM { { -0.45f, 0.45f, 0.0f, 0.0f } };
+    const FourLanes shareOfS { { 0.35f, -0.35f, 0.0f, 0.0f } };
+    const FourLanes::Bits sides { -1, -1, 0, 0 };
+    const FourLanes outputGain = FourLanes::all (call.outputGain);
+    StereoSvf high (outputBand[0][0], outputBand[1][0]);
+    StereoSvf low1 (outputBand[0][1], outputBand[1][1]);
+    StereoSvf low2 (outputBand[0][2], outputBand[1][2]);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const FourLanes springs = FourLanes::load (dispersed + i * numSprings);
+        const FourLanes mixed = springs + shareOfL * FourLanes::all (springs.v[2]) + shareOfM * FourLanes::all (springs.v[3])
+                              + shareOfS * FourLanes::all (chirpSignal[i]);
+        const FourLanes sided = FourLanes::select (sides, mixed, FourLanes::all (0.0f));
+        const FourLanes band = low2.lowPass (low1.lowPass (high.highPass (sided, call.outputHighPass), call.outputLowPass),
+                                             call.outputLowPass);
+        const FourLanes out = outputGain * band;
+        outL[i] += out.v[0];
+        outR[i] += out.v[1];
+    }
+
+    high.keep (outputBand[0][0], outputBand[1][0]);
+    low1.keep (outputBand[0][1], outputBand[1][1]);
+    low2.keep (outputBand[0][2], outputBand[1][2]);
+}
+
+// The chirp's 16 first-order allpasses, y = 0.55 x + x[n-1] - 0.55 y[n-1], in place over
+// the chunk, four stages per pass. Grouped as (0.55 x + x[n-1]) - 0.55 y[n-1], a stage's
+// own recursion is one multiply and one subtraction long, and the four stages of a pass
+// overlap from sample to sample.
+void SpaceReverb::chirpAllpasses (int n) noexcept
+{
+    constexpr int perPass = 4;
+    static_assert (chirpStages % perPass == 0);
+    const float a = chirpCoefficient;
+
+    for (int first = 0; first < chirpStages; first += perPass)
+    {
+        float x0 = chirpX[first], x1 = chirpX[first + 1], x2 = chirpX[first + 2], x3 = chirpX[first + 3];
+        float y0 = chirpY[first], y1 = chirpY[first + 1], y2 = chirpY[first + 2], y3 = chirpY[first + 3];
+        for (int i = 0; i < n; ++i)
+        {
+            const float in = chirpSignal[i];
+            const float out0 = (a * in + x0) - a * y0;
+            const float out1 = (a * out0 + x1) - a * y1;
+            const float out2 = (a * out1 + x2) - a * y2;
+            const float out3 = (a * out2 + x3) - a * y3;
+            x0 = in;
+            x1 = out0;
+            x2 = out1;
+            x3 = out2;
+            y0 = out0;
+            y1 = out1;
+            y2 = out2;
+            y3 = out3;
+            chirpSignal[i] = out3;
+        }
+        chirpX[first] = flush (x0);
+        chirpX[first + 1] = flush (x1);
+        chirpX[first + 2] = flush (x2);
+        chirpX[first + 3] = flush (x3);
+        chirpY[first] = flush (y0);
+        chirpY[first + 1] = flush (y1);
+        chirpY[first + 2] = flush (y2);
+        chirpY[first + 3] = flush (y3);
+    }
+}
+
+} // namespace vesk
