@@ -249,7 +249,7 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
     const float* springData[numSprings];
     for (int k = 0; k < numSprings; ++k)
         springData[k] = springLine[k].data();
-    float* const springInput = dispersion.input();
+    float* const springInput = dispersion.chunkInput();
 
     for (int i = 0; i < n;)
     {

@@ -106,10 +106,12 @@ namespace
 
     // Two samples share a vector only within a block of D samples from the chunk's
     // start: each block reads the one before it at the same places, so every load of
-    // a stage's past meets exactly one earlier store.
-    template <bool pairs>
-    __attribute__ ((always_inline)) inline const float* disperseWith (Dispersion& d, int n, int delay) noexcept
+    // a stage's past meets exactly one earlier store. knownDelay, when not 0, is D
+    // known as the code is compiled, so a block's vectors unroll.
+    template <bool pairs, int knownDelay>
+    __attribute__ ((always_inline)) inline const float* disperseWith (Dispersion& d, int n, int runtimeDelay) noexcept
     {
+        const int delay = knownDelay > 0 ? knownDelay : runtimeDelay;
         float* signal[fused + 1];
         for (int j = 0; j <= fused; ++j)
             signal[j] = d.signal[j];
@@ -123,15 +125,20 @@ namespace
 
             if constexpr (pairs)
             {
-                for (int blockStart = 0; blockStart < n; blockStart += delay)
+                int blockStart = 0;
+                for (; blockStart + delay <= n; blockStart += delay)
                 {
-                    const int end = std::min (n, blockStart + delay);
-                    int i = blockStart;
-                    for (; i + 2 <= end; i += 2)
-                        passStep<Eight> (signal, chunkStart + i * springs, back);
-                    if (i < end)
-                        passStep<Four> (signal, chunkStart + i * springs, back);
+                    int t = 0;
+                    for (; t + 2 <= delay; t += 2)
+                        passStep<Eight> (signal, chunkStart + (blockStart + t) * springs, back);
+                    if (t < delay)
+                        passStep<Four> (signal, chunkStart + (blockStart + t) * springs, back);
                 }
+                int i = blockStart;
+                for (; i + 2 <= n; i += 2)
+                    passStep<Eight> (signal, chunkStart + i * springs, back);
+                if (i < n)
+                    passStep<Four> (signal, chunkStart + i * springs, back);
             }
             else
             {
@@ -152,12 +159,15 @@ namespace
 
     const float* disperseBaseline (Dispersion& d, int n, int delay) noexcept
     {
-        return disperseWith<false> (d, n, delay);
+        return disperseWith<false, 0> (d, n, delay);
     }
 
+    // At 44.1 and 48 kHz D is 5.
     __attribute__ ((target ("avx2"))) const float* disperseAvx2 (Dispersion& d, int n, int delay) noexcept
     {
-        return disperseWith<true> (d, n, delay);
+        if (delay == 5)
+            return disperseWith<true, 5> (d, n, delay);
+        return disperseWith<true, 0> (d, n, delay);
     }
 } // namespace
 

@@ -31,12 +31,12 @@ struct Dispersion
     // arrays; signal[0] is where the chunk's input goes.
     alignas (32) float signal[fusedStages + 1][signalLength];
 
-    float* input() noexcept { return signal[0] + chunkStart; }
+    float* chunkInput() noexcept { return signal[0] + chunkStart; }
 
     void clear() noexcept;
 };
 
-// The chain over numSamples (1 to 64) of input() with stage delay `delay` (1 to 31);
+// The chain over numSamples (1 to 64) of chunkInput() with stage delay `delay` (1 to 31);
 // returns the last stage's outputs for the chunk, four springs per sample. Compiled for
 // plain x86-64 (one sample per four-lane vector) and for AVX2 (two samples per vector
 // where they do not depend on each other); both do the same operations in the same
