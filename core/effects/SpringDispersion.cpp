@@ -2,6 +2,7 @@
 
 #include "core/dsp/CpuFeatures.h"
 #include "core/dsp/DspUtil.h"
+#include "core/dsp/Vectors.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,30 +18,12 @@ namespace
     constexpr int fused = Dispersion::fusedStages;
     constexpr int chunkStart = Dispersion::chunkStart;
 
-    using Four = float __attribute__ ((vector_size (4 * sizeof (float))));
-    using Eight = float __attribute__ ((vector_size (8 * sizeof (float))));
-    using FourBits = std::int32_t __attribute__ ((vector_size (4 * sizeof (std::int32_t))));
-
-    // Vectors go in and out through references: a function returning an AVX vector
-    // would have an ABI of its own in the baseline build.
-    template <typename V>
-    __attribute__ ((always_inline)) inline void load (V& v, const float* from) noexcept
-    {
-        std::memcpy (&v, from, sizeof (V));
-    }
-
-    template <typename V>
-    __attribute__ ((always_inline)) inline void store (float* to, const V& v) noexcept
-    {
-        std::memcpy (to, &v, sizeof (V));
-    }
-
-    template <typename V>
-    __attribute__ ((always_inline)) inline void broadcast (V& v, float x) noexcept
-    {
-        for (int i = 0; i < (int) (sizeof (V) / sizeof (float)); ++i)
-            v[i] = x;
-    }
+    using dsp::simd::broadcast;
+    using dsp::simd::Eight;
+    using dsp::simd::Four;
+    using dsp::simd::FourBits;
+    using dsp::simd::load;
+    using dsp::simd::store;
 
     // Each lane below dsp::tiny in magnitude becomes 0.
     __attribute__ ((always_inline)) inline Four flushed (Four v) noexcept

@@ -4,6 +4,7 @@
 #include "core/dsp/LinearRamp.h"
 #include "core/params/ParamSpec.h"
 #include "core/dsp/SoftClip.h"
+#include "core/dsp/Vectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,39 +45,52 @@ namespace
 
     // A voice's sub-block from its level and signal into the mix and the sends, panned;
     // false, and nothing added, when the voice went NaN or infinite. loudest is the
-    // largest magnitude before the clip. The checks run over whole groups of lanes, the
-    // tail padded with silence, so that they vectorise. Cloned for AVX2 like the mode
-    // loops, with the same operations in both clones.
+    // largest magnitude before the clip. Each sample is worked on alone, so vectors of
+    // four (baseline) or eight (AVX2) lanes give the same values; the checks run over
+    // whole vectors, the tail padded with silence.
+    template <typename V>
     __attribute__ ((always_inline)) inline bool mixVoiceInto (const float* level, const float* signal,
                                                               const float* gainLeft, const float* gainRight,
                                                               float spaceAmount, float echoAmount, float* left,
                                                               float* right, Engine::SendBuffer& spaceOut,
                                                               Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        constexpr int lanes = EngineBody::lanes;
-        const int padded = (m + lanes - 1) / lanes * lanes;
+        using namespace dsp::simd;
+        constexpr int width = widthOf<V>;
+        const int whole = m / width * width;
+        const int padded = (m + width - 1) / width * width;
         alignas (64) float voiced[Engine::subBlock];
-        for (int n = 0; n < m; ++n)
+        for (int n = 0; n < whole; n += width)
+        {
+            V a, b;
+            load (a, level + n);
+            load (b, signal + n);
+            store (voiced + n, a * b);
+        }
+        for (int n = whole; n < m; ++n)
             voiced[n] = level[n] * signal[n];
         std::fill (voiced + m, voiced + padded, 0.0f);
 
-        float probeLanes[lanes] {}, loudestLanes[lanes] {};
-        for (int n = 0; n < padded; n += lanes)
+        V probe {}, peak {}, zero {};
+        for (int n = 0; n < padded; n += width)
         {
-            for (int j = 0; j < lanes; ++j)
-            {
-                probeLanes[j] += voiced[n + j] * 0.0f; // NaN once a sample is NaN or infinite
-                loudestLanes[j] = std::max (loudestLanes[j], std::abs (voiced[n + j]));
-            }
+            V v;
+            load (v, voiced + n);
+            probe += v * zero; // NaN once a sample is NaN or infinite
+            const V magnitude = v < zero ? -v : v;
+            peak = magnitude > peak ? magnitude : peak;
         }
 
         // A voice gone non-finite ends before any of it reaches the mix or the sends.
-        if (! std::isfinite (EngineBody::addLanes (probeLanes)))
-            return false;
-
+        float probed = 0.0f;
         loudest = 0.0f;
-        for (const float lane : loudestLanes)
-            loudest = std::max (loudest, lane);
+        for (int j = 0; j < width; ++j)
+        {
+            probed += probe[j];
+            loudest = std::max (loudest, peak[j]);
+        }
+        if (! std::isfinite (probed))
+            return false;
 
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample.
@@ -84,7 +98,31 @@ namespace
             for (int n = 0; n < m; ++n)
                 voiced[n] = softClip (voiced[n]);
 
-        for (int n = 0; n < m; ++n)
+        V space, echo;
+        broadcast (space, spaceAmount);
+        broadcast (echo, echoAmount);
+        for (int n = 0; n < whole; n += width)
+        {
+            V v, gl, gr, out;
+            load (v, voiced + n);
+            load (gl, gainLeft + n);
+            load (gr, gainRight + n);
+            const V l = gl * v;
+            const V r = gr * v;
+            load (out, left + n);
+            store (left + n, out + l);
+            load (out, right + n);
+            store (right + n, out + r);
+            load (out, spaceOut[0] + n);
+            store (spaceOut[0] + n, out + l * space);
+            load (out, spaceOut[1] + n);
+            store (spaceOut[1] + n, out + r * space);
+            load (out, echoOut[0] + n);
+            store (echoOut[0] + n, out + l * echo);
+            load (out, echoOut[1] + n);
+            store (echoOut[1] + n, out + r * echo);
+        }
+        for (int n = whole; n < m; ++n)
         {
             const float l = gainLeft[n] * voiced[n];
             const float r = gainRight[n] * voiced[n];
@@ -102,7 +140,8 @@ namespace
                            float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
                            Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        return mixVoiceInto (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Four> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
+                                              spaceOut, echoOut, m, loudest);
     }
 
     __attribute__ ((target ("avx2")))
@@ -110,7 +149,8 @@ namespace
                        float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
                        Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        return mixVoiceInto (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Eight> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
+                                               spaceOut, echoOut, m, loudest);
     }
 
     using MixVoice = decltype (&mixVoiceBaseline);

@@ -1,5 +1,6 @@
 #include "core/engine/ModeKernels.h"
 #include "core/dsp/CpuFeatures.h"
+#include "core/dsp/Vectors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,19 +12,13 @@ namespace
     constexpr int lanes = EngineBody::lanes;
     static_assert (lanes == 8 && EngineBody::maxModes == 4 * lanes);
 
-    using Eight = float __attribute__ ((vector_size (8 * sizeof (float))));
-    using Four = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using dsp::simd::broadcast;
+    using dsp::simd::Eight;
+    using dsp::simd::Four;
 
     // What reaches the modes besides their own ring. A drive alone skips the strike
     // gains' products, which would only add zeros.
     enum Excitation { none, driveOnly, strikeAndDrive };
-
-    template <typename V>
-    __attribute__ ((always_inline)) inline void broadcast (V& v, float x) noexcept
-    {
-        for (int i = 0; i < (int) (sizeof (V) / sizeof (float)); ++i)
-            v[i] = x;
-    }
 
     // The running sum of the modes' outputs, per sample and lane: lane j gathers lane j
     // of every group of eight, group after group, in the order step adds them.
