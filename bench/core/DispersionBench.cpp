@@ -16,9 +16,10 @@ namespace
 
     void dispersion (benchmark::State& state, const vesk::spring::Kernels* kernels)
     {
-        if (kernels == &vesk::spring::avx2 && ! vesk::dsp::processorHasAvx2())
+        if ((kernels == &vesk::spring::avx2 && ! vesk::dsp::processorHasAvx2())
+            || (kernels == &vesk::spring::avx512 && ! vesk::dsp::processorHasAvx512()))
         {
-            state.SkipWithError ("this processor has no AVX2");
+            state.SkipWithError ("this processor lacks the clone's instructions");
             return;
         }
         const int chunk = (int) state.range (0);
@@ -44,3 +45,4 @@ namespace
 
 BENCHMARK_CAPTURE (dispersion, baseline, &vesk::spring::baseline)->ArgName ("chunk")->Arg (64)->Arg (16);
 BENCHMARK_CAPTURE (dispersion, avx2, &vesk::spring::avx2)->ArgName ("chunk")->Arg (64)->Arg (16);
+BENCHMARK_CAPTURE (dispersion, avx512, &vesk::spring::avx512)->ArgName ("chunk")->Arg (64)->Arg (16);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <immintrin.h>
+
 namespace vesk::spring
 {
 namespace
@@ -140,6 +142,131 @@ namespace
         return signal[0] + chunkStart;
     }
 
+    // At 44.1 and 48 kHz D is 5, and with 32 registers of sixteen lanes a block of five
+    // samples of eight stages stays in registers: four samples in one vector, the
+    // fifth in another. A pass then reads its input and writes its output once, where
+    // the version in memory stores and reloads every stage's every sample.
+    constexpr int heldDelay = 5;
+    constexpr int heldStages = 8; // per pass
+    static_assert (Dispersion::stages % heldStages == 0);
+
+    using Sixteen = float __attribute__ ((vector_size (16 * sizeof (float))));
+
+    // A stage's (or the input's) last block: samples 0 to 3 of it and sample 4.
+    struct Held
+    {
+        Sixteen first;
+        Four last;
+    };
+
+    // The block's samples, oldest first, from `rotation` on: what the history keeps. The
+    // samples come out of the registers one by one: a narrow load from part of a wide
+    // store could not take its value straight from the store.
+    __attribute__ ((target ("avx512f"), always_inline)) inline void keepHeld (const Held& h, int rotation,
+                                                                             float* history) noexcept
+    {
+        const Four samples[heldDelay] = { __builtin_shufflevector (h.first, h.first, 0, 1, 2, 3),
+                                          __builtin_shufflevector (h.first, h.first, 4, 5, 6, 7),
+                                          __builtin_shufflevector (h.first, h.first, 8, 9, 10, 11),
+                                          __builtin_shufflevector (h.first, h.first, 12, 13, 14, 15), h.last };
+        for (int r = 0; r < heldDelay; ++r)
+            store (history + r * springs, flushed (samples[(rotation + r) % heldDelay]));
+    }
+
+    __attribute__ ((target ("avx512f"), always_inline)) inline void heldPass (Dispersion& d, const float* in, float* out,
+                                                                             int n, int firstStage, const float* inputHistory,
+                                                                             float* nextInputHistory, bool firstPass) noexcept
+    {
+        Sixteen a16;
+        Four a4;
+        broadcast (a16, coefficient);
+        broadcast (a4, coefficient);
+
+        Held x, y[heldStages];
+        load (x.first, inputHistory);
+        load (x.last, inputHistory + 16);
+        for (int j = 0; j < heldStages; ++j)
+        {
+            load (y[j].first, d.stageHistory[firstStage + j]);
+            load (y[j].last, d.stageHistory[firstStage + j] + 16);
+        }
+        // The next pass's input is this pass's last stage: its history as it stood
+        // before this chunk.
+        store (nextInputHistory, y[heldStages - 1].first);
+        store (nextInputHistory + 16, y[heldStages - 1].last);
+
+        const int whole = n / heldDelay;
+        for (int b = 0; b < whole; ++b)
+        {
+            const float* at = in + b * heldDelay * springs;
+            float* to = out + b * heldDelay * springs;
+
+            Sixteen v, back = x.first;
+            load (v, at);
+            x.first = v;
+            for (int j = 0; j < heldStages; ++j)
+            {
+                const Sixteen next = a16 * (y[j].first - v) + back;
+                back = y[j].first;
+                y[j].first = next;
+                v = next;
+            }
+            store (to, v);
+
+            Four w, wBack = x.last;
+            load (w, at + 16);
+            x.last = w;
+            for (int j = 0; j < heldStages; ++j)
+            {
+                const Four next = a4 * (y[j].last - w) + wBack;
+                wBack = y[j].last;
+                y[j].last = next;
+                w = next;
+            }
+            store (to + 16, w);
+        }
+
+        // A last, partial block falls within its first four samples: only those lanes
+        // move on, and only they are written.
+        const int rest = n - whole * heldDelay;
+        if (rest > 0)
+        {
+            const __mmask16 valid = (__mmask16) ((1u << (springs * rest)) - 1u);
+            const float* at = in + whole * heldDelay * springs;
+            Sixteen v, back = x.first;
+            load (v, at);
+            x.first = _mm512_mask_mov_ps (x.first, valid, v);
+            for (int j = 0; j < heldStages; ++j)
+            {
+                const Sixteen next = a16 * (y[j].first - v) + back;
+                back = y[j].first;
+                y[j].first = _mm512_mask_mov_ps (y[j].first, valid, next);
+                v = next;
+            }
+            _mm512_mask_storeu_ps (out + whole * heldDelay * springs, valid, v);
+        }
+
+        if (firstPass)
+            keepHeld (x, rest, d.inputHistory);
+        for (int j = 0; j < heldStages; ++j)
+            keepHeld (y[j], rest, d.stageHistory[firstStage + j]);
+    }
+
+    __attribute__ ((target ("avx512f"), always_inline)) inline const float* disperseHeld (Dispersion& d, int n) noexcept
+    {
+        alignas (64) float feed[2][heldDelay * springs];
+        const float* in = d.chunkInput();
+        float* out = d.signal[1] + chunkStart;
+        for (int first = 0, pass = 0; first < Dispersion::stages; first += heldStages, ++pass)
+        {
+            heldPass (d, in, out, n, first, pass == 0 ? d.inputHistory : feed[pass & 1], feed[(pass + 1) & 1], pass == 0);
+            float* const written = out;
+            out = const_cast<float*> (in);
+            in = written;
+        }
+        return in;
+    }
+
     const float* disperseBaseline (Dispersion& d, int n, int delay) noexcept
     {
         return disperseWith<false, 0> (d, n, delay);
@@ -150,6 +277,13 @@ namespace
     {
         if (delay == 5)
             return disperseWith<true, 5> (d, n, delay);
+        return disperseWith<true, 0> (d, n, delay);
+    }
+
+    __attribute__ ((target ("avx512f"))) const float* disperseAvx512 (Dispersion& d, int n, int delay) noexcept
+    {
+        if (delay == heldDelay)
+            return disperseHeld (d, n);
         return disperseWith<true, 0> (d, n, delay);
     }
 } // namespace
@@ -163,10 +297,11 @@ void Dispersion::clear() noexcept
 
 const Kernels baseline { disperseBaseline };
 const Kernels avx2 { disperseAvx2 };
+const Kernels avx512 { disperseAvx512 };
 
 const Kernels& chosen() noexcept
 {
-    static const Kernels& best = dsp::processorHasAvx2() ? avx2 : baseline;
+    static const Kernels& best = dsp::processorHasAvx512() ? avx512 : dsp::processorHasAvx2() ? avx2 : baseline;
     return best;
 }
 

@@ -20,7 +20,8 @@ struct Dispersion
 
     // Where a chunk starts within a signal: its history lies just before it.
     static constexpr int chunkStart = slots * springs;
-    static constexpr int signalLength = chunkStart + maxChunk * springs;
+    // Room past the chunk for a vector of four samples that starts in its last block.
+    static constexpr int signalLength = chunkStart + (maxChunk + 4) * springs;
 
     // The last D samples of the chain's input and of each stage's output, oldest first,
     // the four springs side by side; flushed, so a silent tail never turns subnormal.
@@ -48,8 +49,9 @@ struct Kernels
 
 extern const Kernels baseline; // any x86-64
 extern const Kernels avx2;     // only where the processor has AVX2
+extern const Kernels avx512;   // only where the processor has AVX-512
 
-// avx2 where the processor has it, else baseline; chosen once.
+// The widest the processor has; chosen once.
 const Kernels& chosen() noexcept;
 
 } // namespace vesk::spring
