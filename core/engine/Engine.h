@@ -15,6 +15,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 
 namespace vesk::tolvane
@@ -225,6 +226,11 @@ private:
     void wireBack (Voice&, float y, float back, bool strikerStopped) const noexcept;
     Voice& chooseVoice (int pad, int note, bool keys, bool audition) noexcept;
     void endVoice (Voice& voice) noexcept;
+
+    // Raised whenever a part reaches live[] or auditionPart from the staging block, so
+    // that a voice's set-up sees a new part without comparing its modes.
+    std::uint32_t partVersion[16] {};
+    std::uint32_t auditionVersion = 0;
 
     RateConstants rates;
     const ParamBounds& paramBounds;  // built by the constructor, off the audio thread

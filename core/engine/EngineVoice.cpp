@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vesk::tolvane
 {
@@ -377,6 +378,8 @@ void Engine::trigger (const float* values, int pad, float velocity, int note, bo
     voice.touchPart = audition && auditionBody == 0 ? &auditionPart : &live[2 * pad];
     voice.touchStep = 48000.0 / rate;
 
+    // A strike sets the voice up afresh, whatever it played before.
+    voice.setupKnown = false;
     setupVoice (voice, values);
 }
 
@@ -384,6 +387,27 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
 {
     const float* p = values + padParam (voice.pad, 0);
     const double rate = sampleRate;
+
+    // While the bend glides, the pitch moves with the voice's age: then every set-up is
+    // new. Otherwise most sub-blocks bring nothing new.
+    const bool glides = p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f;
+    Voice::SetupInputs inputs;
+    std::copy (p, p + slotsPerPad, inputs.parameters);
+    inputs.noteHz = voice.noteHz;
+    inputs.position = voice.position;
+    inputs.pitch = voice.pitch;
+    inputs.pad = voice.pad;
+    inputs.keys = voice.keys ? 1 : 0;
+    inputs.audition = voice.audition ? 1 : 0;
+    inputs.released = voice.released ? 1 : 0;
+    inputs.choked = voice.choked ? 1 : 0;
+    inputs.auditionBody = voice.audition ? auditionBody : 0;
+    inputs.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
+    inputs.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
+    if (voice.setupKnown && ! glides && std::memcmp (&inputs, &voice.setupInputs, sizeof (inputs)) == 0)
+        return;
+    voice.setupInputs = inputs;
+    voice.setupKnown = true;
 
     const bool damper = p[slot::damperOn] > 0.5f;
     const float felt = damper ? p[slot::felt] : 0.0f;
@@ -395,7 +419,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
         ringCap = (1.0f - hand) * (1.0f - hand) * 3.0f + 0.03f;
 
     float bend = 0.0f;
-    if (p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f) // no bend needs no glide
+    if (glides) // no bend needs no glide
     {
         const double glideSamples = std::max (1.0, (double) p[slot::glide] * 0.001 * rate);
         bend = p[slot::bend] * (float) std::exp (-(double) voice.age / glideSamples);
