@@ -214,10 +214,10 @@ private:
 
     void computeRateConstants() noexcept;
     // The voice's signal for a sub-block when body A does not hear itself within it.
-    void renderOpenLoop (Voice&, bool wireOn, const WireSettings&, const float* bLevel, float mix,
+    void renderOpenLoop (Voice&, bool wireOn, const WireSettings&, const ramp::Values& bLevel, float mix,
                          float* signal, int numSamples) noexcept;
     // The voice's signal sample by sample, for the WIRE BACK loop, a bow or a BODY A fade.
-    void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const float* bLevel, const float* mix,
+    void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const ramp::Values& bLevel, const float* mix,
                            float* signal, int numSamples) noexcept;
     // Body B's impulse and drive from body A's signal, by wire type.
     static void wireInto (const WireSettings&, juce::Random& wireRandom, float x, float impulse,

@@ -12,6 +12,7 @@
 
 namespace vesk::tolvane
 {
+
 namespace
 {
     constexpr float pi = 3.14159265358979323846f;
@@ -29,29 +30,15 @@ namespace
         right = std::sin (theta) * sqrt2;
     }
 
-    // A ramp's values for the samples of a sub-block.
-    inline void rampInto (float* out, float& now, float target, float step, int& steps, int numSamples) noexcept
-    {
-        if (steps <= 0)
-        {
-            std::fill (out, out + numSamples, now);
-            return;
-        }
-        for (int n = 0; n < numSamples; ++n)
-        {
-            ramp::move (now, target, step, steps);
-            out[n] = now;
-        }
-    }
-
     // A voice's sub-block from its level and signal into the mix and the sends, panned;
     // false, and nothing added, when the voice went NaN or infinite. loudest is the
     // largest magnitude before the clip. Each sample is worked on alone, so vectors of
     // four (baseline) or eight (AVX2) lanes give the same values; the checks run over
     // whole vectors, the tail padded with silence.
     template <typename V>
-    __attribute__ ((always_inline)) inline bool mixVoiceInto (const float* level, const float* signal,
-                                                              const float* gainLeft, const float* gainRight,
+    __attribute__ ((always_inline)) inline bool mixVoiceInto (const ramp::Values& level, const float* signal,
+                                                              const ramp::Values& gainLeft,
+                                                              const ramp::Values& gainRight,
                                                               float spaceAmount, float echoAmount, float* left,
                                                               float* right, Engine::SendBuffer& spaceOut,
                                                               Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
@@ -61,10 +48,12 @@ namespace
         const int whole = m / width * width;
         const int padded = (m + width - 1) / width * width;
         alignas (64) float voiced[Engine::subBlock];
+        V a, b;
+        broadcast (a, level.steady);
         for (int n = 0; n < whole; n += width)
         {
-            V a, b;
-            load (a, level + n);
+            if (level.perSample != nullptr)
+                load (a, level.perSample + n);
             load (b, signal + n);
             store (voiced + n, a * b);
         }
@@ -99,15 +88,20 @@ namespace
             for (int n = 0; n < m; ++n)
                 voiced[n] = softClip (voiced[n]);
 
-        V space, echo;
+        V space, echo, gl, gr;
         broadcast (space, spaceAmount);
         broadcast (echo, echoAmount);
+        broadcast (gl, gainLeft.steady);
+        broadcast (gr, gainRight.steady);
         for (int n = 0; n < whole; n += width)
         {
-            V v, gl, gr, out;
+            V v, out;
             load (v, voiced + n);
-            load (gl, gainLeft + n);
-            load (gr, gainRight + n);
+            if (gainLeft.perSample != nullptr)
+            {
+                load (gl, gainLeft.perSample + n);
+                load (gr, gainRight.perSample + n);
+            }
             const V l = gl * v;
             const V r = gr * v;
             load (out, left + n);
@@ -137,7 +131,8 @@ namespace
         return true;
     }
 
-    bool mixVoiceBaseline (const float* level, const float* signal, const float* gainLeft, const float* gainRight,
+    bool mixVoiceBaseline (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
+                           const ramp::Values& gainRight,
                            float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
                            Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
@@ -146,7 +141,8 @@ namespace
     }
 
     __attribute__ ((target ("avx2")))
-    bool mixVoiceAvx2 (const float* level, const float* signal, const float* gainLeft, const float* gainRight,
+    bool mixVoiceAvx2 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
+                       const ramp::Values& gainRight,
                        float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
                        Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
@@ -544,46 +540,28 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         ramp::aim (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
     }
 
-    // Steady ramps (the usual case) fill their sub-block at once.
-    alignas (64) float level[subBlock], bLevel[subBlock], gainLeft[subBlock], gainRight[subBlock], mix[subBlock];
-    rampInto (level, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
-    rampInto (bLevel, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, m);
+    alignas (64) float levelRun[subBlock], bLevelRun[subBlock], gainLeftRun[subBlock], gainRightRun[subBlock];
+    const auto level = ramp::Values::of (levelRun, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
+    const auto bLevel = ramp::Values::of (bLevelRun, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, m);
 
-    if (voice.panSteps <= 0)
-    {
-        std::fill (gainLeft, gainLeft + m, voice.panLeft);
-        std::fill (gainRight, gainRight + m, voice.panRight);
-    }
-    else
+    ramp::Values gainLeft { nullptr, voice.panLeft }, gainRight { nullptr, voice.panRight };
+    if (voice.panSteps > 0)
     {
         for (int n = 0; n < m; ++n)
         {
             if (voice.panSteps > 0)
             {
                 ramp::move (voice.panNow, voice.panTarget, voice.panStep, voice.panSteps);
-                panGains (voice.panNow, gainLeft[n], gainRight[n]);
+                panGains (voice.panNow, gainLeftRun[n], gainRightRun[n]);
             }
             else
             {
-                gainLeft[n] = voice.panLeft;
-                gainRight[n] = voice.panRight;
+                gainLeftRun[n] = voice.panLeft;
+                gainRightRun[n] = voice.panRight;
             }
         }
-    }
-
-    const bool steadyMix = voice.bodyAMix == mixTarget;
-    if (steadyMix)
-    {
-        std::fill (mix, mix + m, mixTarget);
-    }
-    else
-    {
-        for (int n = 0; n < m; ++n)
-        {
-            voice.bodyAMix = mixTarget > voice.bodyAMix ? std::min (mixTarget, voice.bodyAMix + rates.bodyAFade)
-                                                        : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
-            mix[n] = voice.bodyAMix;
-        }
+        gainLeft.perSample = gainLeftRun;
+        gainRight.perSample = gainRightRun;
     }
 
     // Signal: the voice's x from the striker, both bodies and the wire.
@@ -600,10 +578,24 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
     const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
 
     alignas (64) float signal[subBlock];
+    const bool steadyMix = voice.bodyAMix == mixTarget;
     if (openLoop && steadyMix && ! bowPressesBodyA)
+    {
         renderOpenLoop (voice, wireOn, wire, bLevel, mixTarget, signal, m);
+    }
     else
+    {
+        // The BODY A switch's mix, sample by sample: it slews toward its target.
+        alignas (64) float mix[subBlock];
+        for (int n = 0; n < m; ++n)
+        {
+            if (! steadyMix)
+                voice.bodyAMix = mixTarget > voice.bodyAMix ? std::min (mixTarget, voice.bodyAMix + rates.bodyAFade)
+                                                            : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
+            mix[n] = voice.bodyAMix;
+        }
         renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
+    }
 
     // Output: level, soft clip, pan into the mix and the sends; the audition voice
     // sends nothing.
@@ -639,7 +631,7 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         meterPeaks[voice.pad] = std::max (meterPeaks[voice.pad], peak);
 }
 
-void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,
                              float mix, float* signal, int m) noexcept
 {
     // The striker runs ahead; the sample from which it has stopped matters to the wire.
@@ -704,8 +696,12 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
     if (loopAtRest)
     {
         voice.wireFeedback = 0.0f;
-        for (int n = 0; n < m; ++n)
-            signal[n] += y[n] * bLevel[n];
+        if (bLevel.perSample == nullptr)
+            for (int n = 0; n < m; ++n)
+                signal[n] += y[n] * bLevel.steady;
+        else
+            for (int n = 0; n < m; ++n)
+                signal[n] += y[n] * bLevel.perSample[n];
         return;
     }
 
@@ -716,7 +712,7 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
     }
 }
 
-void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,
                                const float* mix, float* signal, int m) noexcept
 {
     for (int n = 0; n < m; ++n)
