@@ -52,6 +52,12 @@ namespace
         {
         }
 
+        void flushStates() noexcept
+        {
+            ic1 = ic1.flushed();
+            ic2 = ic2.flushed();
+        }
+
         void keep (dsp::Svf& left, dsp::Svf& right) const noexcept
         {
             left.ic1 = ic1.v[0];
@@ -82,8 +88,8 @@ namespace
             const FourLanes v3 = input - ic2;
             band = a1 * ic1 + a2 * v3;
             low = ic2 + a2 * ic1 + a3 * v3;
-            ic1 = (FourLanes::all (2.0f) * band - ic1).flushed();
-            ic2 = (FourLanes::all (2.0f) * low - ic2).flushed();
+            ic1 = FourLanes::all (2.0f) * band - ic1;
+            ic2 = FourLanes::all (2.0f) * low - ic2;
         }
     };
 } // namespace
@@ -199,6 +205,15 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
 
     for (int i = 0; i < n; ++i)
     {
+        // The recursive states are flushed once a run rather than every sample.
+        if (i % dsp::flushInterval == 0)
+        {
+            band0.flushStates();
+            band1.flushStates();
+            band2.flushStates();
+            split = flush (split);
+        }
+
         size += (call.sizeTarget - size) * call.sizeCoefficient;
         const float z = size * 0.8f + 0.6f;
         sizeFactor[i] = z;
@@ -220,15 +235,18 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
         const float u = flush (dsp::fastTanh (1.6f * band) * 0.625f);
         drive[i] = u;
 
-        split = flush (split + (u - split) * call.chirpSplitCoefficient);
+        split += (u - split) * call.chirpSplitCoefficient;
         const float chirpDelay = clampSafe (call.chirpLengthBase * z - 1.0f, 1.0f, longestChirp);
         chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
     }
 
+    band0.flushStates();
+    band1.flushStates();
+    band2.flushStates();
     inputBand[0] = band0;
     inputBand[1] = band1;
     inputBand[2] = band2;
-    chirpSplit = split;
+    chirpSplit = flush (split);
     predelayIndex = preIndex;
     smoothedSize = size;
 }
@@ -323,10 +341,16 @@ void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispe
 
     for (int i = 0; i < n; ++i)
     {
+        if (i % dsp::flushInterval == 0)
+        {
+            lowPass = lowPass.flushed();
+            chirpLow = flush (chirpLow);
+        }
+
         FourLanes loop = FourLanes::load (dispersed + i * numSprings);
         if (! call.frozen)
         {
-            lowPass = (lowPass + (loop - lowPass) * loopLowPass).flushed();
+            lowPass = lowPass + (loop - lowPass) * loopLowPass;
             loop = lowPass;
         }
         const FourLanes written = (loop * loopGain).saturated() * FourLanes::all (2.0f);
@@ -338,14 +362,14 @@ void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispe
         float chirpLoop = s;
         if (! call.frozen)
         {
-            chirpLow = flush (chirpLow + (s - chirpLow) * call.chirpLowPassCoefficient);
+            chirpLow += (s - chirpLow) * call.chirpLowPassCoefficient;
             chirpLoop = chirpLow;
         }
         chirpData[(chirpIndex + i) & chirpMask] = saturate (chirpLoop * call.chirpLoopGain) * 2.0f;
     }
 
-    lowPass.store (springLowPass);
-    chirpLowPass = chirpLow;
+    lowPass.flushed().store (springLowPass);
+    chirpLowPass = flush (chirpLow);
 }
 
 // The stereo mix of the four springs and the chirp, through the output band.
@@ -364,6 +388,13 @@ void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCal
 
     for (int i = 0; i < n; ++i)
     {
+        if (i % dsp::flushInterval == 0)
+        {
+            high.flushStates();
+            low1.flushStates();
+            low2.flushStates();
+        }
+
         const FourLanes springs = FourLanes::load (dispersed + i * numSprings);
         const FourLanes mixed = springs + shareOfL * FourLanes::all (springs.v[2]) + shareOfM * FourLanes::all (springs.v[3])
                               + shareOfS * FourLanes::all (chirpSignal[i]);
@@ -375,6 +406,9 @@ void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCal
         outR[i] += out.v[1];
     }
 
+    high.flushStates();
+    low1.flushStates();
+    low2.flushStates();
     high.keep (outputBand[0][0], outputBand[1][0]);
     low1.keep (outputBand[0][1], outputBand[1][1]);
     low2.keep (outputBand[0][2], outputBand[1][2]);
