@@ -300,22 +300,20 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
             const FourLanes fraction1 = delay.split (whole[0]);
             const FourLanes fraction2 = (delay + tapOffset).split (whole[1]);
             const int writeAt = (firstWrite + i) & mask;
-            alignas (16) float newer[2][numSprings], older[2][numSprings];
+            // The samples go into their vectors in registers: a vector loaded from four
+            // values just stored one by one would wait for the stores to land.
+            FourLanes newer[2], older[2];
             for (int tap = 0; tap < 2; ++tap)
             {
                 FourLanes::Bits at;
                 std::memcpy (&at, whole[tap], sizeof (at));
                 const FourLanes::Bits newerAt = (allBits (writeAt) - at) & lineMask;
                 const FourLanes::Bits olderAt = (newerAt - 1) & lineMask;
-                for (int k = 0; k < numSprings; ++k)
-                {
-                    newer[tap][k] = springData[k][newerAt[k]];
-                    older[tap][k] = springData[k][olderAt[k]];
-                }
+                newer[tap] = FourLanes { { springData[0][newerAt[0]], springData[1][newerAt[1]], springData[2][newerAt[2]], springData[3][newerAt[3]] } };
+                older[tap] = FourLanes { { springData[0][olderAt[0]], springData[1][olderAt[1]], springData[2][olderAt[2]], springData[3][olderAt[3]] } };
             }
-            const FourLanes newer1 = FourLanes::load (newer[0]), newer2 = FourLanes::load (newer[1]);
-            const FourLanes tap1 = newer1 + (FourLanes::load (older[0]) - newer1) * fraction1;
-            const FourLanes tap2 = newer2 + (FourLanes::load (older[1]) - newer2) * fraction2;
+            const FourLanes tap1 = newer[0] + (older[0] - newer[0]) * fraction1;
+            const FourLanes tap2 = newer[1] + (older[1] - newer[1]) * fraction2;
             (inputGain * FourLanes::all (drive[i]) + (tap2 * FourLanes::all (0.2f) + tap1) * FourLanes::all (0.8333333f))
                 .flushed()
                 .store (springInput + i * numSprings);
