@@ -41,15 +41,18 @@ namespace
 
         V pr[count], pim[count], sg[count], dg[count], re[count], im[count];
         const int first = firstGroup * lanes;
+#pragma GCC unroll 16
         for (int k = 0; k < count; ++k)
         {
             const int at = first + k * width;
-            std::memcpy (&pr[k], body.poleRe + at, bytes);
-            std::memcpy (&pim[k], body.poleIm + at, bytes);
-            std::memcpy (&sg[k], body.strikeGain + at, bytes);
-            std::memcpy (&dg[k], body.driveGain + at, bytes);
-            std::memcpy (&re[k], body.stateRe + at, bytes);
-            std::memcpy (&im[k], body.stateIm + at, bytes);
+            pr[k] = *reinterpret_cast<const V*> (body.poleRe + at);
+            pim[k] = *reinterpret_cast<const V*> (body.poleIm + at);
+            if constexpr (excitation == strikeAndDrive)
+                sg[k] = *reinterpret_cast<const V*> (body.strikeGain + at);
+            if constexpr (excitation != none)
+                dg[k] = *reinterpret_cast<const V*> (body.driveGain + at);
+            re[k] = *reinterpret_cast<const V*> (body.stateRe + at);
+            im[k] = *reinterpret_cast<const V*> (body.stateIm + at);
         }
 
         const bool adding = firstGroup > 0;
@@ -96,11 +99,12 @@ namespace
                 std::memcpy (sums[s] + part * width, &total[part], bytes);
         }
 
+#pragma GCC unroll 16
         for (int k = 0; k < count; ++k)
         {
             const int at = first + k * width;
-            std::memcpy (body.stateRe + at, &re[k], bytes);
-            std::memcpy (body.stateIm + at, &im[k], bytes);
+            *reinterpret_cast<V*> (body.stateRe + at) = re[k];
+            *reinterpret_cast<V*> (body.stateIm + at) = im[k];
         }
     }
 
