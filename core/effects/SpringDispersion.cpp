@@ -142,12 +142,14 @@ namespace
         return signal[0] + chunkStart;
     }
 
-    // At 44.1 and 48 kHz D is 5, and with 32 registers of sixteen lanes a block of five
-    // samples of eight stages stays in registers: four samples in one vector, the
+    // At 44.1 and 48 kHz D is 5, and with registers of sixteen lanes a block of five
+    // samples of a pass's stages stays in registers: four samples in one vector, the
     // fifth in another. A pass then reads its input and writes its output once, where
-    // the version in memory stores and reloads every stage's every sample.
+    // the version in memory stores and reloads every stage's every sample. Four stages
+    // a pass measured faster than two, five, eight or sixteen: few enough that nothing
+    // spills, many enough that a pass's own work hides its chain.
     constexpr int heldDelay = 5;
-    constexpr int heldStages = 8; // per pass
+    constexpr int heldStages = 4; // per pass
     static_assert (Dispersion::stages % heldStages == 0);
 
     using Sixteen = float __attribute__ ((vector_size (16 * sizeof (float))));
