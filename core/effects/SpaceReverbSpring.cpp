@@ -199,10 +199,8 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
     int preIndex = predelayIndex;
     float size = smoothedSize;
     dsp::Svf band0 = inputBand[0], band1 = inputBand[1], band2 = inputBand[2];
-    float split = chirpSplit;
-    const float* const chirpData = chirpLine.data();
-    const float longestChirp = (float) (chirpMask - 8);
 
+    // The size's glide, and the input through the predelay and the band's filters.
     for (int i = 0; i < n; ++i)
     {
         // The recursive states are flushed once a run rather than every sample.
@@ -211,12 +209,10 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
             band0.flushStates();
             band1.flushStates();
             band2.flushStates();
-            split = flush (split);
         }
 
         size += (call.sizeTarget - size) * call.sizeCoefficient;
-        const float z = size * 0.8f + 0.6f;
-        sizeFactor[i] = z;
+        sizeFactor[i] = size * 0.8f + 0.6f;
 
         const float x = call.frozen ? 0.0f : 0.5f * ((inL != nullptr ? inL[i] : 0.0f) + (inR != nullptr ? inR[i] : 0.0f));
         preLine[preIndex] = x;
@@ -231,24 +227,38 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
         if (++preIndex == preLength)
             preIndex = 0;
 
-        band = band2.lowPass (band1.lowPass (band0.highPass (band, call.inputHighPass), call.inputLowPass), call.inputLowPass);
-        const float u = flush (dsp::fastTanh (1.6f * band) * 0.625f);
-        drive[i] = u;
-
-        split += (u - split) * call.chirpSplitCoefficient;
-        const float chirpDelay = clampSafe (call.chirpLengthBase * z - 1.0f, 1.0f, longestChirp);
-        chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
+        drive[i] = band2.lowPass (band1.lowPass (band0.highPass (band, call.inputHighPass), call.inputLowPass), call.inputLowPass);
     }
-
     band0.flushStates();
     band1.flushStates();
     band2.flushStates();
     inputBand[0] = band0;
     inputBand[1] = band1;
     inputBand[2] = band2;
-    chirpSplit = flush (split);
     predelayIndex = preIndex;
     smoothedSize = size;
+
+    // u, four samples at a time; drive has room for whole vectors, the tail silent.
+    constexpr int width = 4;
+    for (int i = n; i % width != 0; ++i)
+        drive[i] = 0.0f;
+    for (int i = 0; i < n; i += width)
+        ((FourLanes::load (drive + i) * FourLanes::all (1.6f)).tanh() * FourLanes::all (0.625f)).flushed().store (drive + i);
+
+    // What lies above 2 kHz in u joins the chirp loop.
+    float split = chirpSplit;
+    const float* const chirpData = chirpLine.data();
+    const float longestChirp = (float) (chirpMask - 8);
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % dsp::flushInterval == 0)
+            split = flush (split);
+        const float u = drive[i];
+        split += (u - split) * call.chirpSplitCoefficient;
+        const float chirpDelay = clampSafe (call.chirpLengthBase * sizeFactor[i] - 1.0f, 1.0f, longestChirp);
+        chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
+    }
+    chirpSplit = flush (split);
 }
 
 // The four springs at once: each one's walk, its delay, and its two taps read behind the
