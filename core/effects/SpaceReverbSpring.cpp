@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 namespace vesk
 {
 namespace
@@ -39,8 +41,6 @@ namespace
         const int older = (newer - 1) & mask;
         return line[newer] + (line[older] - line[newer]) * fraction;
     }
-
-    FourLanes::Bits allBits (int value) noexcept { return FourLanes::Bits { value, value, value, value }; }
 
     // The output band's filters for left and right side by side, in lanes 0 and 1.
     struct StereoSvf
@@ -238,10 +238,11 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
     predelayIndex = preIndex;
     smoothedSize = size;
 
-    // u, four samples at a time; drive has room for whole vectors, the tail silent.
+    // u, four samples at a time. Both arrays have room for whole vectors, their tails
+    // silent, for the taps to read four samples at a time too.
     constexpr int width = 4;
     for (int i = n; i % width != 0; ++i)
-        drive[i] = 0.0f;
+        sizeFactor[i] = drive[i] = 0.0f;
     for (int i = 0; i < n; i += width)
         ((FourLanes::load (drive + i) * FourLanes::all (1.6f)).tanh() * FourLanes::all (0.625f)).flushed().store (drive + i);
 
@@ -261,28 +262,20 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
     chirpSplit = flush (split);
 }
 
-// The four springs at once: each one's walk, its delay, and its two taps read behind the
-// write index with linear interpolation, mixed with the input into the dispersion.
+// Each spring's walk, its delay, and its two taps read behind the write index with
+// linear interpolation, mixed with the input into the dispersion.
 void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
 {
     const double sr = sampleRate;
     const int mask = springMask[0];
     const int firstWrite = springIndex[0];
-    const FourLanes shortest = FourLanes::all (1.0f);
-    const FourLanes longest = FourLanes::all ((float) (mask - springHeadroom));
-    const FourLanes lengthBase = FourLanes::load (call.lengthBase);
-    const FourLanes tapOffset = FourLanes::load (call.tapOffset);
-    const FourLanes inputGain = FourLanes::load (springInputGain);
-    const FourLanes::Bits lineMask = allBits (mask);
-    const float* springData[numSprings];
-    for (int k = 0; k < numSprings; ++k)
-        springData[k] = springLine[k].data();
-    float* const springInput = dispersion.chunkInput();
 
+    // The walks, sample by sample, the four springs at once: a spring whose walk has
+    // run out starts a new one, in spring order; until the next one runs out, every
+    // walk only moves by its slope.
+    alignas (16) float walks[maxChunk][numSprings];
     for (int i = 0; i < n;)
     {
-        // A spring whose walk has run out starts a new one, in spring order; until the
-        // next one runs out, every walk only moves by its slope.
         int run = n - i;
         for (int k = 0; k < numSprings; ++k)
         {
@@ -300,35 +293,73 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
             countdown -= run;
         FourLanes walk = FourLanes::load (walkValue);
         const FourLanes slope = FourLanes::load (walkSlope);
-
         for (const int end = i + run; i < end; ++i)
         {
             walk = walk + slope;
-            const FourLanes delay = FourLanes::min (FourLanes::max (walk + lengthBase * FourLanes::all (sizeFactor[i]) - shortest, shortest),
-                                                    longest);
-            alignas (16) std::int32_t whole[2][numSprings];
-            const FourLanes fraction1 = delay.split (whole[0]);
-            const FourLanes fraction2 = (delay + tapOffset).split (whole[1]);
-            const int writeAt = (firstWrite + i) & mask;
-            // The samples go into their vectors in registers: a vector loaded from four
-            // values just stored one by one would wait for the stores to land.
-            FourLanes newer[2], older[2];
-            for (int tap = 0; tap < 2; ++tap)
-            {
-                FourLanes::Bits at;
-                std::memcpy (&at, whole[tap], sizeof (at));
-                const FourLanes::Bits newerAt = (allBits (writeAt) - at) & lineMask;
-                const FourLanes::Bits olderAt = (newerAt - 1) & lineMask;
-                newer[tap] = FourLanes { { springData[0][newerAt[0]], springData[1][newerAt[1]], springData[2][newerAt[2]], springData[3][newerAt[3]] } };
-                older[tap] = FourLanes { { springData[0][olderAt[0]], springData[1][olderAt[1]], springData[2][olderAt[2]], springData[3][olderAt[3]] } };
-            }
-            const FourLanes tap1 = newer[0] + (older[0] - newer[0]) * fraction1;
-            const FourLanes tap2 = newer[1] + (older[1] - newer[1]) * fraction2;
-            (inputGain * FourLanes::all (drive[i]) + (tap2 * FourLanes::all (0.2f) + tap1) * FourLanes::all (0.8333333f))
-                .flushed()
-                .store (springInput + i * numSprings);
+            walk.store (walks[i]);
         }
         walk.store (walkValue);
+    }
+
+    // Then spring by spring, four samples at a time. A spring's delay moves by a small
+    // fraction of a sample from one sample to the next, so four samples mostly read
+    // four neighbouring places with the same whole part: two plain loads per tap, where
+    // sample by sample each tap of each spring takes two loads of its own.
+    const int whole = (n + 3) / 4 * 4;
+    for (int i = n; i < whole; ++i)
+        std::fill (std::begin (walks[i]), std::end (walks[i]), 0.0f);
+    const FourLanes shortest = FourLanes::all (1.0f);
+    const FourLanes longest = FourLanes::all ((float) (mask - springHeadroom));
+    float* const springInput = dispersion.chunkInput();
+
+    for (int i = 0; i < whole; i += 4)
+    {
+        __m128 rows[numSprings];
+        for (int k = 0; k < numSprings; ++k)
+            rows[k] = _mm_load_ps (walks[i + k]);
+        _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]); // rows[k]: spring k's walk over the four samples
+
+        const FourLanes z = FourLanes::load (sizeFactor + i);
+        const FourLanes u = FourLanes::load (drive + i);
+        __m128 mixed[numSprings];
+        for (int k = 0; k < numSprings; ++k)
+        {
+            const float* const line = springLine[k].data();
+            const FourLanes delay = FourLanes::min (FourLanes::max (FourLanes { (FourLanes::Values) rows[k] }
+                                                                        + FourLanes::all (call.lengthBase[k]) * z - shortest,
+                                                                    shortest),
+                                                    longest);
+            FourLanes taps[2];
+            for (int tap = 0; tap < 2; ++tap)
+            {
+                alignas (16) std::int32_t back[4];
+                const FourLanes fraction = (tap == 0 ? delay : delay + FourLanes::all (call.tapOffset[k])).split (back);
+                FourLanes newer, older;
+                const int at = (firstWrite + i - back[0]) & mask;
+                if (back[1] == back[0] && back[2] == back[0] && back[3] == back[0] && at >= 1 && at + 3 <= mask)
+                {
+                    newer = FourLanes::load (line + at);
+                    older = FourLanes::load (line + at - 1);
+                }
+                else
+                {
+                    for (int s = 0; s < 4; ++s)
+                    {
+                        const int newerAt = (firstWrite + i + s - back[s]) & mask;
+                        newer.v[s] = line[newerAt];
+                        older.v[s] = line[(newerAt - 1) & mask];
+                    }
+                }
+                taps[tap] = newer + (older - newer) * fraction;
+            }
+            mixed[k] = (FourLanes::Values) (FourLanes::all (springInputGain[k]) * u
+                                            + (taps[1] * FourLanes::all (0.2f) + taps[0]) * FourLanes::all (0.8333333f))
+                           .flushed()
+                           .v;
+        }
+        _MM_TRANSPOSE4_PS (mixed[0], mixed[1], mixed[2], mixed[3]); // back to the four springs of each sample
+        for (int s = 0; s < 4; ++s)
+            FourLanes { (FourLanes::Values) mixed[s] }.store (springInput + (i + s) * numSprings);
     }
 }
 
