@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace vesk
 {
@@ -414,17 +415,27 @@ void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispe
 // The stereo mix of the four springs and the chirp, through the output band.
 void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept
 {
-    // Left in lane 0, right in lane 1: J + 0.6 L - 0.45 M + 0.35 S and K - 0.6 L + 0.45 M
-    // - 0.35 S, each subtraction an addition of the negated product, which is exact.
-    const FourLanes shareOfL { { 0.6f, -0.6f, 0.0f, 0.0f } };
-    const FourLanes shareOfM { { -0.45f, 0.45f, 0.0f, 0.0f } };
-    const FourLanes shareOfS { { 0.35f, -0.35f, 0.0f, 0.0f } };
-    const FourLanes::Bits sides { -1, -1, 0, 0 };
-    const FourLanes outputGain = FourLanes::all (call.outputGain);
+    // The stereo mix, four samples at a time: J + 0.6 L - 0.45 M + 0.35 S on the left,
+    // K - 0.6 L + 0.45 M - 0.35 S on the right. The dispersion's output and the chirp
+    // have room past the chunk for whole vectors.
+    alignas (16) float left[maxChunk], right[maxChunk];
+    const int whole = (n + 3) / 4 * 4;
+    for (int i = 0; i < whole; i += 4)
+    {
+        __m128 j = _mm_loadu_ps (dispersed + i * numSprings), k = _mm_loadu_ps (dispersed + (i + 1) * numSprings);
+        __m128 l = _mm_loadu_ps (dispersed + (i + 2) * numSprings), m = _mm_loadu_ps (dispersed + (i + 3) * numSprings);
+        _MM_TRANSPOSE4_PS (j, k, l, m); // each spring over the four samples
+        const __m128 s = _mm_loadu_ps (chirpSignal + i);
+        const __m128 l6 = _mm_mul_ps (_mm_set1_ps (0.6f), l), m45 = _mm_mul_ps (_mm_set1_ps (0.45f), m);
+        const __m128 s35 = _mm_mul_ps (_mm_set1_ps (0.35f), s);
+        _mm_store_ps (left + i, _mm_add_ps (_mm_sub_ps (_mm_add_ps (j, l6), m45), s35));
+        _mm_store_ps (right + i, _mm_sub_ps (_mm_add_ps (_mm_sub_ps (k, l6), m45), s35));
+    }
+
+    // The output band, left in lane 0 and right in lane 1.
     StereoSvf high (outputBand[0][0], outputBand[1][0]);
     StereoSvf low1 (outputBand[0][1], outputBand[1][1]);
     StereoSvf low2 (outputBand[0][2], outputBand[1][2]);
-
     for (int i = 0; i < n; ++i)
     {
         if (i % dsp::flushInterval == 0)
@@ -433,24 +444,24 @@ void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCal
             low1.flushStates();
             low2.flushStates();
         }
-
-        const FourLanes springs = FourLanes::load (dispersed + i * numSprings);
-        const FourLanes mixed = springs + shareOfL * FourLanes::all (springs.v[2]) + shareOfM * FourLanes::all (springs.v[3])
-                              + shareOfS * FourLanes::all (chirpSignal[i]);
-        const FourLanes sided = FourLanes::select (sides, mixed, FourLanes::all (0.0f));
-        const FourLanes band = low2.lowPass (low1.lowPass (high.highPass (sided, call.outputHighPass), call.outputLowPass),
+        const FourLanes sides { { left[i], right[i], 0.0f, 0.0f } };
+        const FourLanes band = low2.lowPass (low1.lowPass (high.highPass (sides, call.outputHighPass), call.outputLowPass),
                                              call.outputLowPass);
-        const FourLanes out = outputGain * band;
-        outL[i] += out.v[0];
-        outR[i] += out.v[1];
+        left[i] = band.v[0];
+        right[i] = band.v[1];
     }
-
     high.flushStates();
     low1.flushStates();
     low2.flushStates();
     high.keep (outputBand[0][0], outputBand[1][0]);
     low1.keep (outputBand[0][1], outputBand[1][1]);
     low2.keep (outputBand[0][2], outputBand[1][2]);
+
+    for (int i = 0; i < n; ++i)
+    {
+        outL[i] += call.outputGain * left[i];
+        outR[i] += call.outputGain * right[i];
+    }
 }
 
 // The chirp's 16 first-order allpasses, y = 0.55 x + x[n-1] - 0.55 y[n-1], grouped as
