@@ -29,6 +29,7 @@ struct FourLanes
     void store (float* to) const noexcept { std::memcpy (to, &v, sizeof (Values)); }
 
     static FourLanes all (float value) noexcept { return { Values { value, value, value, value } }; }
+    static Bits allBits (std::int32_t value) noexcept { return Bits { value, value, value, value }; }
 
     friend FourLanes operator+ (FourLanes a, FourLanes b) noexcept { return { a.v + b.v }; }
     friend FourLanes operator- (FourLanes a, FourLanes b) noexcept { return { a.v - b.v }; }

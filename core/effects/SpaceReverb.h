@@ -101,6 +101,7 @@ private:
                           float* sizeFactor, float* drive) noexcept;
     void springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept;
     void chirpAllpasses (int n) noexcept;
+    void chirpAllpassesByFours (int n) noexcept;
     void springLoops (int n, const SpringCall& call, const float* dispersed) noexcept;
     void springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept;
     static int longestSpringChunk (double rate) noexcept;

@@ -468,9 +468,17 @@ void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCal
 // (0.55 x + x[n-1]) - 0.55 y[n-1], in place over the chunk as a wavefront: lane l of
 // vector q runs stage 4q + l, a sample behind the stage before it, so one step of four
 // vectors advances all 16 stages and each step waits only on the one before. The first
-// and last 15 steps of a chunk leave the stages that have no sample in it as they are.
+// and last 15 steps of a chunk leave the stages that have no sample in it as they are;
+// a short chunk, mostly those steps, runs four stages at a time instead, each four
+// over the whole chunk. Both do the same operations.
 void SpaceReverb::chirpAllpasses (int n) noexcept
 {
+    if (n < 32)
+    {
+        chirpAllpassesByFours (n);
+        return;
+    }
+
     constexpr int vectors = chirpStages / 4;
     static_assert (chirpStages % 4 == 0);
     constexpr int lag = chirpStages - 1; // steps from a sample's first stage to its last
@@ -527,6 +535,44 @@ void SpaceReverb::chirpAllpasses (int n) noexcept
     {
         FourLanes { (FourLanes::Values) x[q] }.flushed().store (chirpX + 4 * q);
         FourLanes { (FourLanes::Values) y[q] }.flushed().store (chirpY + 4 * q);
+    }
+}
+
+void SpaceReverb::chirpAllpassesByFours (int n) noexcept
+{
+    constexpr int perPass = 4;
+    static_assert (chirpStages % perPass == 0);
+    const float a = chirpCoefficient;
+
+    for (int first = 0; first < chirpStages; first += perPass)
+    {
+        float x0 = chirpX[first], x1 = chirpX[first + 1], x2 = chirpX[first + 2], x3 = chirpX[first + 3];
+        float y0 = chirpY[first], y1 = chirpY[first + 1], y2 = chirpY[first + 2], y3 = chirpY[first + 3];
+        for (int i = 0; i < n; ++i)
+        {
+            const float in = chirpSignal[i];
+            const float out0 = (a * in + x0) - a * y0;
+            const float out1 = (a * out0 + x1) - a * y1;
+            const float out2 = (a * out1 + x2) - a * y2;
+            const float out3 = (a * out2 + x3) - a * y3;
+            x0 = in;
+            x1 = out0;
+            x2 = out1;
+            x3 = out2;
+            y0 = out0;
+            y1 = out1;
+            y2 = out2;
+            y3 = out3;
+            chirpSignal[i] = out3;
+        }
+        chirpX[first] = flush (x0);
+        chirpX[first + 1] = flush (x1);
+        chirpX[first + 2] = flush (x2);
+        chirpX[first + 3] = flush (x3);
+        chirpY[first] = flush (y0);
+        chirpY[first + 1] = flush (y1);
+        chirpY[first + 2] = flush (y2);
+        chirpY[first + 3] = flush (y3);
     }
 }
 
