@@ -227,6 +227,8 @@ private:
     Voice& chooseVoice (int pad, int note, bool keys, bool audition) noexcept;
     void endVoice (Voice& voice) noexcept;
 
+    Taken takenThisBlock; // a member, so that a block does not clear all of its room
+
     // Raised whenever a part reaches live[] or auditionPart from the staging block, so
     // that a voice's set-up sees a new part without comparing its modes.
     std::uint32_t partVersion[16] {};
