@@ -92,6 +92,26 @@ public:
     // Places every child of the face in its fixed design space.
     void layoutContent();
 
+    // One right-clickable area of the face: a panel or a module plate, in face units.
+    struct ModuleZone
+    {
+        juce::String title; // the menu's heading, and the name of its steps and texts
+        juce::Rectangle<int> bounds;
+    };
+    // The panels, then the plates, built afresh from the layout; the first that holds a
+    // click is the one clicked.
+    std::vector<ModuleZone> moduleZones() const;
+    // The parameters of the controls whose centres lie in the zone (one per child of the
+    // face, in child order), and those of them that are a module's ON switch.
+    void collectModule (const ModuleZone& zone, std::vector<int>& targets, std::vector<int>& switches) const;
+    // The zone's menu at the mouse, unless it holds no parameter control.
+    void showModuleMenu (const ModuleZone& zone);
+    // Carries out a choice of the module menu on the values as they stand now.
+    void moduleMenuChosen (int result, const juce::String& title, const std::vector<int>& targets,
+                           const std::vector<int>& switches);
+    // Flips a pad's module switch as one undo step ("3 STRIKER OFF").
+    void togglePadModule (int pad, int slot);
+
     // The docks. Each opens when closed and closes when open; opening closes the others.
     void toggleWxyz();
     void toggleVaiven();
