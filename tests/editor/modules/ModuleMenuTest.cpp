@@ -188,10 +188,7 @@ TEST (ModuleMenu, TextsByZoneAndSwitchState)
     ASSERT_EQ (menu.size(), 2u);
     EXPECT_EQ (menu[1].text, "RESET TEST  (back to the start; UNDO takes it back)");
     for (const auto& e : walk (buildModuleMenu ("CASE", { 268, 273 }, values)))
-    {
-        if (! e.header && ! e.separator)
-            EXPECT_TRUE (e.enabled && ! e.ticked) << e.text;
-    }
+        EXPECT_TRUE (e.header || e.separator || (e.enabled && ! e.ticked)) << e.text;
 }
 
 TEST (ModuleMenu, TurningAModuleOffAndOnIsOneStepEachAndSaysSo)
