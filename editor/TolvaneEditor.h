@@ -70,6 +70,11 @@ public:
     // Mouse and keys: the editor hears the presses of all its children.
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    // A counted press: the values as they stand, and a new unnamed undo transaction.
+    void beginGesture();
+    // Names the open transaction after what moved since the press, unless it is empty or
+    // already named.
+    void nameGesture();
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;

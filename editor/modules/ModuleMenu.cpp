@@ -3,6 +3,7 @@
 #include "editor/modules/ModuleMenu.h"
 
 #include "editor/TolvaneEditor.h"
+#include "editor/params/LiveValues.h"
 #include "ui/history/HistoryPanel.h"
 
 #include <algorithm>
@@ -45,17 +46,6 @@ juce::PopupMenu buildModuleMenu (const juce::String& title, const std::vector<in
         menu.addItem (moduleLearnItem, juce::String ("MIDI LEARN ...  (its ON key") + (several ? "s" : "") + ")");
     }
     return menu;
-}
-
-VeskTolvaneProcessor::Values liveValues (const VeskTolvaneProcessor& processor)
-{
-    VeskTolvaneProcessor::Values values;
-    for (int i = 0; i < numParams; ++i)
-    {
-        const auto* parameter = processor.params[(size_t) i];
-        values[(size_t) i] = parameter->convertFrom0to1 (parameter->getValue());
-    }
-    return values;
 }
 
 } // namespace vesk::tolvane

@@ -33,7 +33,4 @@ juce::String switchWord (int param);
 juce::PopupMenu buildModuleMenu (const juce::String& title, const std::vector<int>& switches,
                                  const VeskTolvaneProcessor::Values& values);
 
-// The 290 parameters as they stand, in real units.
-VeskTolvaneProcessor::Values liveValues (const VeskTolvaneProcessor& processor);
-
 } // namespace vesk::tolvane

@@ -1,6 +1,7 @@
 // The face's module zones, the controls found in each, the module menu walked as built
 // and each of its choices carried out, and the one-step flip of a pad's module switch.
 #include "editor/modules/ModuleMenu.h"
+#include "editor/params/LiveValues.h"
 
 #include "tests/editor/support/EditorRig.h"
 #include "tests/support/MenuWalker.h"
