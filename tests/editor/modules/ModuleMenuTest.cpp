@@ -4,6 +4,7 @@
 #include "editor/params/LiveValues.h"
 
 #include "tests/editor/support/EditorRig.h"
+#include "tests/editor/support/ShownMenu.h"
 #include "tests/support/MenuWalker.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,28 @@ TEST (ModuleSwitch, TogglePadModuleNamesItsStepWithoutOnOn)
         processor.undoManager.clearUndoHistory();
     }
     EXPECT_TRUE (editor->statusText.isEmpty()); // a flip says nothing
+}
+
+} // namespace
+
+namespace
+{
+
+TEST (ModuleMenu, ShowsAtTheMouseOnlyForAZoneWithControls)
+{
+    EditorRig editor;
+    forgiveXErrors();
+    editor->showModuleMenu (zoneTitled (*editor, "THE KIT"));
+    EXPECT_TRUE (shownMenuTexts().isEmpty());
+    EXPECT_FALSE (dismissMenus());
+
+    editor->showModuleMenu (zoneTitled (*editor, "DAMPER"));
+    const auto texts = shownMenuTexts();
+    ASSERT_FALSE (texts.isEmpty());
+    EXPECT_EQ (texts[0], "DAMPER");
+    EXPECT_TRUE (texts.contains ("RESET DAMPER  (back to the start; UNDO takes it back)"));
+    EXPECT_TRUE (dismissMenus());
+    EXPECT_TRUE (editor.processor->undoManager.getUndoDescriptions().isEmpty()); // dismissed: nothing done
 }
 
 } // namespace
