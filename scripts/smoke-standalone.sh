@@ -146,7 +146,7 @@ lit="#C9C2AF"
 window_report() {
   local out="$home/window.out"
   local switched
-  switched=$(grep -c '^VESK WINDOW  native yes  close yes  minimise yes  zoom yes  edges resize yes  bounds [-0-9]* [-0-9]* [0-9]* [0-9]*$' "$out" || true)
+  switched=$(grep -c '^VESK WINDOW  native yes  close yes  minimise yes  zoom yes  edges resize yes  bounds [0-9]* 32 1180 760$' "$out" || true)
   [ "$switched" -eq 1 ] || { echo "$switched VESK WINDOW lines, expected one:" >&2; cat "$out" >&2; return 1; }
   # Written at the tick after the window manager has placed the window.
   wait_for "grep -q '^VESK FIT  window .*  editor $1 $2 1180 760  inside yes\$' '$out'" 10 \
@@ -214,7 +214,11 @@ run_with_display() {
   has_key filterState || fail "$scenario: no filterState saved"
 }
 
+# The window saved at the screen's top-left corner: the framework keeps it on the
+# screen, and the fit moves its content below the native title bar's band.
 fresh_home brask
+mkdir -p "$home/.config"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="windowX" val="0"/>\n  <VALUE name="windowY" val="0"/>\n</PROPERTIES>\n' >"$(settings)"
 run_with_display brask
 for key in audioSetup windowX windowY; do
   has_key "$key" || fail "brask: no $key saved"
