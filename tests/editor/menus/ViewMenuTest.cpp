@@ -208,6 +208,17 @@ TEST (ViewMenu, SkinsAreAppliedEvenWhenAlreadyOn)
     EXPECT_EQ (rig->look.findColour (juce::PopupMenu::backgroundColourId), currentPalette()[Palette::well]);
 }
 
+TEST (ViewMenu, WithoutASettingsFileTheSkinIsStillSwitched)
+{
+    EditorRig rig;
+    rig->settings = nullptr;
+    handleViewMenu (rig.editor.get(), 2);
+    EXPECT_EQ (currentSkin(), (int) Skin::vesk);
+    handleViewMenu (rig.editor.get(), 1);
+    EXPECT_EQ (currentSkin(), (int) Skin::brask);
+    EXPECT_FALSE (vesk::test::editorSettingsFile().exists());
+}
+
 TEST (ViewMenu, DismissedUnknownOrTooLateDoesNothing)
 {
     EditorRig rig;
