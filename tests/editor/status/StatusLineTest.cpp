@@ -11,6 +11,14 @@ namespace
 using namespace vesk::tolvane;
 using vesk::test::EditorRig;
 
+// The status text as a tick at that moment leaves it.
+juce::String afterTickAt (EditorRig& rig, ScopedMillisecondCounter& clock, juce::uint32 now)
+{
+    clock.set (now);
+    rig->timerCallback();
+    return rig->statusText;
+}
+
 TEST (StatusLine, LivesFiveSecondsOnTheClock)
 {
     EditorRig rig;
@@ -19,13 +27,8 @@ TEST (StatusLine, LivesFiveSecondsOnTheClock)
     EXPECT_EQ (rig->statusText, "PRESET  |  INIT");
     EXPECT_EQ (rig->statusTime, 1000u);
 
-    clock.set (6000); // 5000 ms: kept
-    rig->timerCallback();
-    EXPECT_EQ (rig->statusText, "PRESET  |  INIT");
-
-    clock.set (6001);
-    rig->timerCallback();
-    EXPECT_TRUE (rig->statusText.isEmpty());
+    EXPECT_EQ (afterTickAt (rig, clock, 6000), "PRESET  |  INIT"); // 5000 ms: kept
+    EXPECT_EQ (afterTickAt (rig, clock, 6001), "");
 }
 
 TEST (StatusLine, TheSameTextAgainRestartsItsLife)
@@ -36,12 +39,8 @@ TEST (StatusLine, TheSameTextAgainRestartsItsLife)
     clock.set (4000);
     rig->say ("MIDI  |  X");
 
-    clock.set (6001); // 6001 - 4000: kept
-    rig->timerCallback();
-    EXPECT_EQ (rig->statusText, "MIDI  |  X");
-    clock.set (9001);
-    rig->timerCallback();
-    EXPECT_TRUE (rig->statusText.isEmpty());
+    EXPECT_EQ (afterTickAt (rig, clock, 6001), "MIDI  |  X"); // 2001 ms after the second
+    EXPECT_EQ (afterTickAt (rig, clock, 9001), "");
 }
 
 TEST (StatusLine, AWaitingLearnKeepsItUntilItEnds)
@@ -50,13 +49,10 @@ TEST (StatusLine, AWaitingLearnKeepsItUntilItEnds)
     ScopedMillisecondCounter clock (1000);
     rig->say ("MIDI LEARN  |  LEVEL  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
     rig.processor->midiMap->learnTarget = 5;
-    clock.set (60000);
-    rig->timerCallback();
-    EXPECT_TRUE (rig->statusText.isNotEmpty());
+    EXPECT_TRUE (afterTickAt (rig, clock, 60000).isNotEmpty());
 
     rig.processor->midiMap->learnTarget = -1; // learned: the old message goes at the next tick
-    rig->timerCallback();
-    EXPECT_TRUE (rig->statusText.isEmpty());
+    EXPECT_EQ (afterTickAt (rig, clock, 60000), "");
 }
 
 TEST (StatusLine, AgesAcrossTheCounterWrappingRound)
@@ -64,12 +60,8 @@ TEST (StatusLine, AgesAcrossTheCounterWrappingRound)
     EditorRig rig;
     ScopedMillisecondCounter clock (0xFFFFF000u);
     rig->say ("X");
-    clock.set (0x00000100u); // 4352 ms later
-    rig->timerCallback();
-    EXPECT_EQ (rig->statusText, "X");
-    clock.set (0x00000400u); // 5120 ms later
-    rig->timerCallback();
-    EXPECT_TRUE (rig->statusText.isEmpty());
+    EXPECT_EQ (afterTickAt (rig, clock, 0x00000100u), "X"); // 4352 ms later
+    EXPECT_EQ (afterTickAt (rig, clock, 0x00000400u), "");  // 5120 ms later
 }
 
 TEST (StatusLine, TheProcessorSpeaksThroughItAndAgesTheSame)
@@ -80,9 +72,7 @@ TEST (StatusLine, TheProcessorSpeaksThroughItAndAgesTheSame)
     rig.processor->onSay ("REC IN  |  NO AUDIO RUNNING YET");
     EXPECT_EQ (rig->statusText, "REC IN  |  NO AUDIO RUNNING YET");
     EXPECT_EQ (rig->statusTime, 500u);
-    clock.set (5501);
-    rig->timerCallback();
-    EXPECT_TRUE (rig->statusText.isEmpty());
+    EXPECT_EQ (afterTickAt (rig, clock, 5501), "");
 }
 
 TEST (StatusLine, TheTimerWorksOutTheHint)
