@@ -81,12 +81,12 @@ juce::Rectangle<int> fitBelowTitleBar (juce::Rectangle<int> s, juce::Rectangle<i
 {
     if (area.getWidth() <= 0 || area.getHeight() - titleBand <= 0)
         return s;
+    const auto top = area.getY() + titleBand, room = area.getHeight() - titleBand;
     const auto w = std::min (s.getWidth(), area.getWidth());
-    const auto h = std::min (s.getHeight(), area.getHeight() - titleBand);
+    const auto h = std::min (s.getHeight(), room);
     // The room the original size leaves decides how far right or down it may stand.
     const auto x = std::max (area.getX(), std::min (s.getX(), area.getX() + std::max (0, area.getWidth() - s.getWidth())));
-    const auto y = std::max (area.getY() + titleBand,
-                             std::min (s.getY(), area.getY() + titleBand + std::max (0, area.getHeight() - titleBand - s.getHeight())));
+    const auto y = std::max (top, std::min (s.getY(), top + std::max (0, room - s.getHeight())));
     return { x, y, w, h };
 }
 

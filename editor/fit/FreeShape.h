@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <ostream>
+#include <string>
 
 namespace vesk::fit
 {

@@ -5,6 +5,7 @@
 #include "editor/fit/FreeArea.h"
 #include "editor/settings/EditorSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesk::tolvane

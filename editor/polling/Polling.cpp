@@ -41,7 +41,7 @@ void VeskTolvaneEditor::timerCallback()
     auto& held = processor.held;
     const auto pad = std::clamp (held.selectedPad, 0, numPads - 1);
     const auto value = [this] (int index) { return processor.raw[(size_t) index]->load(); };
-    const auto learning = processor.midiMap->learnTarget.load() >= 0;
+    const auto learning = [this] { return processor.midiMap->learnTarget.load() >= 0; };
 
     // Only the standalone has a window of its own to fit.
     if (juce::JUCEApplicationBase::getInstance() != nullptr)
@@ -61,7 +61,7 @@ void VeskTolvaneEditor::timerCallback()
     light (playKey, running);
     show (playKey, running ? "STOP" : "PLAY");
 
-    light (midiKey, learning);
+    light (midiKey, learning());
 
     // The drawer marks the part on its body; a new part or a new pad moves the mark.
     if (const auto mark = held.parts[pad][drawerSide == 0 ? 0 : 1].name + juce::String (held.selectedPad);
@@ -100,7 +100,7 @@ void VeskTolvaneEditor::timerCallback()
     }
 
     // A message lives five seconds, and for as long as a MIDI learn waits.
-    if (statusText.isNotEmpty() && ! learning && millisecondCounter() - statusTime > 5000u)
+    if (statusText.isNotEmpty() && ! learning() && millisecondCounter() - statusTime > 5000u)
     {
         statusText.clear();
         repaintFace (statusStrip());

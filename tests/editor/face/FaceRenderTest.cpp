@@ -35,6 +35,7 @@ TEST (FaceRender, BothSkins)
         rig->applySkin (skin);
         rig->say ("PRESET  |  INIT  |  UNDO BRINGS BACK WHAT YOU HAD");
         rig.processor->inputLevel = 0.25f;
+        rig->timerCallback(); // the preset's name, the MODES label: the face as it shows
         const auto image = render (rig->content);
         writePng (image, juce::String ("face-") + nameOf (skin));
 
