@@ -4,6 +4,7 @@
 #include "editor/fit/FreeArea.h"
 #include "editor/settings/EditorSettings.h"
 #include "editor/settings/SettingsFiles.h"
+#include "editor/status/Clock.h"
 #include "processor/VeskTolvaneProcessor.h"
 
 using namespace vesk::tolvane;
@@ -281,9 +282,8 @@ void VeskTolvaneEditor::say (const juce::String& text)
 {
     // Every call restarts the five seconds, even with the text already shown.
     statusText = text;
-    statusTime = juce::Time::getMillisecondCounter();
-    if (const auto strip = statusStrip(); ! strip.isEmpty())
-        content.repaint (strip);
+    statusTime = millisecondCounter();
+    repaintFace (statusStrip());
 }
 
 void VeskTolvaneEditor::applySkin (Skin skin)
@@ -364,13 +364,11 @@ void VeskTolvaneEditor::toggleResetPanel()
 }
 
 //==============================================================================
-// Filled in with the polling, the keys, the menus and the credits.
+// Filled in with the keys, the clicks and the menus.
 
-void VeskTolvaneEditor::timerCallback() {}
 void VeskTolvaneEditor::mouseDown (const juce::MouseEvent&) {}
 void VeskTolvaneEditor::mouseUp (const juce::MouseEvent&) {}
 bool VeskTolvaneEditor::keyPressed (const juce::KeyPress&) { return false; }
-void VeskTolvaneEditor::showViewMenu() {}
 void VeskTolvaneEditor::stepPreset (int) {}
 void VeskTolvaneEditor::showPresetMenu() {}
 void VeskTolvaneEditor::savePreset() {}
@@ -378,14 +376,3 @@ void VeskTolvaneEditor::showKitMenu (bool) {}
 void VeskTolvaneEditor::showMidiLinks() {}
 void VeskTolvaneEditor::showClearMenu() {}
 void VeskTolvaneEditor::chooseRecording (int) {}
-
-void VeskTolvaneEditor::playOrStop()
-{
-    // One exchange: the audio thread reads the flag every block.
-    auto& running = processor.engineA.running;
-    auto was = running.load();
-    while (! running.compare_exchange_weak (was, ! was))
-    {
-    }
-}
-void VeskTolvaneEditor::showThanks() {}

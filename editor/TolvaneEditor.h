@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/face/DotGrid.h"
 #include "ui/history/HistoryPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
@@ -49,6 +50,10 @@ public:
 
     private:
         VeskTolvaneEditor& editor;
+        // The background's dots, made again when the skin or the size changes.
+        std::vector<vesk::tolvane::DotLayer> dots;
+        int dotsSkin = -1;
+        juce::Point<int> dotsSize;
     };
 
     // One per-pad control and the slot it drives on the bound pad. Not owning.
@@ -83,8 +88,16 @@ public:
     void applySkin (vesk::tolvane::Skin skin);
 
     // The status line: shows the text at once; the timer clears it five seconds later
-    // unless a MIDI learn is waiting.
+    // unless a MIDI learn is waiting. Every call, even with the text already shown,
+    // restarts the five seconds.
     void say (const juce::String& text);
+
+    // The 33 ms poll that brings the face up to date with the processor.
+    void timerCallback() override;
+
+    // Selects a pad (no undo step) and binds the per-pad controls to it; nothing happens
+    // when it is already selected and bound.
+    void selectPad (int pad);
 
     // Controls and pad binding.
     juce::Slider* knob (int param, const juce::String& label, const juce::String& tooltip, bool bipolar, int padSlot);
@@ -229,7 +242,12 @@ public:
     std::map<juce::String, std::vector<juce::Component*>> moduleControls;
 
 private:
-    void timerCallback() override;
+    // Lights KIT and SEQ and names the kit, the sequence and the preset in the preset
+    // key's tooltip, when what they show is no longer what is loaded.
+    void refreshKitAndSequence();
+
+    // Repaints that part of the face, clipped to it; nothing when that leaves nothing.
+    void repaintFace (juce::Rectangle<int> area);
 
     // Every per-pad attachment, each vector from its last to its first: sliders, buttons,
     // combo boxes.
