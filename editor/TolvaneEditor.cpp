@@ -317,7 +317,7 @@ void VeskTolvaneEditor::applySkin (Skin skin)
 }
 
 //==============================================================================
-// The docks. None is built yet, so each toggle only closes an open one.
+// The docks not built yet: each toggle only closes an open one.
 
 void VeskTolvaneEditor::toggleWxyz()
 {
@@ -337,16 +337,6 @@ void VeskTolvaneEditor::toggleVaiven()
     layoutContent();
 }
 
-void VeskTolvaneEditor::toggleHistory()
-{
-    if (historyPanel == nullptr)
-        return;
-    historyPanel = nullptr;
-    historyKey.setToggleState (false, juce::dontSendNotification);
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
 void VeskTolvaneEditor::toggleRandomDock()
 {
     if (randomDock == nullptr)
@@ -364,11 +354,8 @@ void VeskTolvaneEditor::toggleResetPanel()
 }
 
 //==============================================================================
-// Filled in with the keys, the clicks and the menus.
+// Filled in with the menus.
 
-void VeskTolvaneEditor::mouseDown (const juce::MouseEvent&) {}
-void VeskTolvaneEditor::mouseUp (const juce::MouseEvent&) {}
-bool VeskTolvaneEditor::keyPressed (const juce::KeyPress&) { return false; }
 void VeskTolvaneEditor::stepPreset (int) {}
 void VeskTolvaneEditor::showPresetMenu() {}
 void VeskTolvaneEditor::savePreset() {}

@@ -75,6 +75,9 @@ public:
     // Mouse and keys: the editor hears the presses of all its children.
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    // Presses on these are not the editor's: the views and docks that make their own
+    // undo steps and menus.
+    bool handlesOwnGestures (const juce::Component* c) const;
     // A counted press: the values as they stand, and a new unnamed undo transaction.
     void beginGesture();
     // Names the open transaction after what moved since the press, unless it is empty or
@@ -82,6 +85,9 @@ public:
     void nameGesture();
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
+    // Esc: backs out of the first thing going on, in a fixed order (a MIDI learn, REC IN,
+    // a dock, the credits, the clock, the pad's DRIVE and HOLD).
+    void backOut();
     void resized() override;
 
     // Switches the look at run time and stores the choice ("skin").
