@@ -109,6 +109,17 @@ public:
     void fillEuclid (int pad, int hits, int rotation);
 
     //==============================================================================
+    // VAIVEN shores, message thread only. Index 0 is shore A, the knobs, and is never
+    // published; 1..7 are B..H.
+
+    // Replaces the shores and hands them to the audio thread, with no undo step.
+    void putShores (const std::array<std::optional<Shore>, vesk::tolvane::numShores>& newShores);
+    // The same as one undo step. A label names a new transaction; an empty label joins
+    // the change to the transaction already open.
+    void changeShores (const std::array<std::optional<Shore>, vesk::tolvane::numShores>& newShores,
+                       const juce::String& label);
+
+    //==============================================================================
     // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program
     // changes and the MIDI actions that links posted.
     void runMidi();
@@ -192,6 +203,14 @@ private:
     void captureTake (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyMidi (const juce::MidiBuffer& midi) noexcept;
     vesk::tolvane::Transport makeTransport() const noexcept;
+    // Engine A alone renders the block; engine B's queued hits are dropped.
+    void renderAlone (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                      const vesk::tolvane::Transport& transport) noexcept;
+    // VAIVEN: blends values and valuesB between the two shores around the position and,
+    // when scratchB can take the block, renders both engines and crossfades them into
+    // output. Returns false when engine A must render the blended values alone.
+    bool renderCrossing (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                         const vesk::tolvane::Transport& transport) noexcept;
     // The pad's drive follows the block's clock: the host's, or the standalone's own.
     void updatePadClock (const vesk::tolvane::Transport& transport) noexcept;
     // One MIDI action that a link posted (0 RANDOM .. 8 REDO).
