@@ -10,6 +10,7 @@
 #include "processor/records/Held.h"
 #include "processor/records/LiveRoll.h"
 #include "processor/records/Shore.h"
+#include "processor/vaiven/ConversionCache.h"
 #include "processor/vaiven/Ferry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -146,6 +147,10 @@ public:
     vesk::vaiven::Ferry ferry;
     std::array<std::optional<Shore>, vesk::tolvane::numShores> shores; // [0] is the knobs, never filled
     std::vector<float> knobsNorm, normA, normB; // VAIVEN blend scratch, 290 each
+    // Each parameter's own range, so the crossing converts without a virtual call, and
+    // the crossing's conversions of the knobs and of engine A's and B's blends.
+    std::array<const juce::NormalisableRange<float>*, vesk::tolvane::numParams> ranges {};
+    vesk::vaiven::ConversionCache knobsToNorm, blendToRealA, blendToRealB;
     vesk::tolvane::Engine engineB;  // heard only under VAIVEN
     juce::AudioBuffer<float> scratchB;
     Values valuesB {};

@@ -6,13 +6,27 @@
 
 using namespace vesk::tolvane;
 
+namespace
+{
+    // The parameters' own conversions, as the parameter objects make them.
+    float toNormalised (const juce::NormalisableRange<float>& range, float real) noexcept
+    {
+        return range.convertTo0to1 (range.snapToLegalValue (real));
+    }
+
+    float toReal (const juce::NormalisableRange<float>& range, float normalised) noexcept
+    {
+        return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
+    }
+} // namespace
+
 bool VeskTolvaneProcessor::renderCrossing (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
                                            const Transport& transport) noexcept
 {
     const int numSamples = output.getNumSamples();
 
-    for (int i = 0; i < numParams; ++i)
-        knobsNorm[(size_t) i] = params[(size_t) i]->convertTo0to1 (values[(size_t) i]);
+    for (size_t i = 0; i < (size_t) numParams; ++i)
+        knobsNorm[i] = knobsToNorm (i, values[i], [&] (float real) { return toNormalised (*ranges[i], real); });
 
     // The host's clock, or the standalone's as it stands before engine A moves it.
     vesk::vaiven::BlockClock clock;
@@ -25,13 +39,13 @@ bool VeskTolvaneProcessor::renderCrossing (juce::AudioBuffer<float>& output, con
     const float share = vesk::vaiven::cross (ferry, values.data(), knobsNorm.data(), clock, normA.data(), normB.data());
 
     valuesB = values;
-    for (int i = 0; i < numParams; ++i)
+    for (size_t i = 0; i < (size_t) numParams; ++i)
     {
-        if (ferry.kind[(size_t) i] == vesk::vaiven::Ferry::untouched)
+        if (ferry.kind[i] == vesk::vaiven::Ferry::untouched)
             continue;
-        const auto* parameter = params[(size_t) i];
-        values[(size_t) i] = parameter->convertFrom0to1 (normA[(size_t) i]);
-        valuesB[(size_t) i] = parameter->convertFrom0to1 (normB[(size_t) i]);
+        const auto real = [&] (float normalised) { return toReal (*ranges[i], normalised); };
+        values[i] = blendToRealA (i, normA[i], real);
+        valuesB[i] = blendToRealB (i, normB[i], real);
     }
 
     if (numSamples > scratchB.getNumSamples() || output.getNumChannels() > scratchB.getNumChannels())
