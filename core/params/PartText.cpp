@@ -1,7 +1,10 @@
 #include "core/params/PartText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace vesk::tolvane
 {
@@ -17,28 +20,77 @@ namespace
         return juce::String (buffer, (size_t) (result.ptr - buffer));
     }
 
-    // Whether the framework's number reader finds a number at the start of the text.
-    // Its "nan" and "inf" are not numbers here: one NaN in a part poisons every
-    // effect downstream, and clamping lets NaN through.
-    bool holdsNumber (const juce::String& text)
-    {
-        auto p = text.getCharPointer().findEndOfWhitespace();
-        if (*p == '-' || *p == '+')
-            ++p;
-        if (p.isDigit())
-            return true;
-        return *p == '.' && (p + 1).isDigit();
-    }
-
-    // The number at the start of the text, or nullopt when there is none or it is not finite.
+    // The decimal number at the start of the text, read as the framework's reader reads
+    // it (blanks first, then an optional sign, digits, a point, an exponent), or nullopt
+    // when there is none. Its "nan" and "inf" are not numbers here: one NaN in a part
+    // poisons every effect downstream, and clamping lets NaN through. std::from_chars
+    // reads it, since the framework's reader wraps a long exponent ("1e4294967297" gives
+    // 10). A number too large for a double reads as an infinity of its sign, one too
+    // small as 0, and the caller's clamp takes them to the ends of the range.
     std::optional<double> readNumber (const juce::String& text)
     {
-        if (! holdsNumber (text))
+        const char* p = text.toRawUTF8();
+        const char* const end = p + text.getNumBytesAsUTF8();
+        while (p < end && (*p == ' ' || (*p >= 9 && *p <= 13)))
+            ++p;
+
+        bool negative = false;
+        if (p < end && (*p == '-' || *p == '+'))
+            negative = *p++ == '-';
+
+        const auto isDigit = [end] (const char* at) { return at < end && *at >= '0' && *at <= '9'; };
+        if (! isDigit (p) && ! (p < end && *p == '.' && isDigit (p + 1)))
             return std::nullopt;
-        const double value = text.getDoubleValue();
-        if (! std::isfinite (value))
+
+        double value = 0.0;
+        const auto [stop, ec] = std::from_chars (p, end, value, std::chars_format::general);
+        if (ec == std::errc::result_out_of_range)
+        {
+            // Too large or too small: the place of the first significant digit decides.
+            long long place = 0; // decimal exponent of the first nonzero digit, plus one
+            bool found = false;
+            const char* q = p;
+            for (; q < stop && *q != '.' && *q != 'e' && *q != 'E'; ++q)
+                if (found || *q != '0')
+                {
+                    found = true;
+                    ++place;
+                }
+            if (q < stop && *q == '.')
+                for (++q; q < stop && *q != 'e' && *q != 'E'; ++q)
+                {
+                    if (found)
+                        continue;
+                    if (*q != '0')
+                        found = true;
+                    else
+                        --place;
+                }
+            if (q < stop && (*q == 'e' || *q == 'E'))
+            {
+                ++q;
+                const bool down = q < stop && *q == '-';
+                if (q < stop && (*q == '-' || *q == '+'))
+                    ++q;
+                long long exponent = 0;
+                for (; q < stop; ++q)
+                    exponent = std::min (exponent * 10 + (*q - '0'), 1000000000LL);
+                place += down ? -exponent : exponent;
+            }
+            value = place > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        }
+        else if (ec != std::errc())
+        {
             return std::nullopt;
-        return value;
+        }
+        return negative ? -value : value;
+    }
+
+    // A value read as a number, clamped to its range in double precision, so that no
+    // value beyond the range of a float is ever converted to one.
+    float clampedTo (double value, float lo, float hi) noexcept
+    {
+        return (float) std::clamp (value, (double) lo, (double) hi);
     }
 
     // Splits at every separator; empty pieces count.
@@ -130,7 +182,7 @@ bool fromText (const juce::String& text, Part& out)
         return false;
 
     Part part;
-    part.f0 = juce::jlimit (8.0f, 20000.0f, (float) readNumber (fields[1]).value_or (0.0));
+    part.f0 = clampedTo (readNumber (fields[1]).value_or (0.0), 8.0f, 20000.0f);
     part.count = 0;
 
     for (const auto& piece : split (fields[3], ' '))
@@ -149,9 +201,9 @@ bool fromText (const juce::String& text, Part& out)
             continue;
 
         const int i = part.count++;
-        part.ratio[i] = juce::jlimit (0.01f, 400.0f, (float) *ratio);
-        part.decay[i] = juce::jlimit (0.02f, 30.0f, (float) *decay);
-        part.amp[i] = juce::jlimit (0.0f, 1.0f, (float) *amp);
+        part.ratio[i] = clampedTo (*ratio, 0.01f, 400.0f);
+        part.decay[i] = clampedTo (*decay, 0.02f, 30.0f);
+        part.amp[i] = clampedTo (*amp, 0.0f, 1.0f);
     }
 
     if (part.count == 0)
