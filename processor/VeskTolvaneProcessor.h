@@ -110,6 +110,16 @@ public:
     void fillEuclid (int pad, int hits, int rotation);
 
     //==============================================================================
+    // The state tree, message thread only: the parameter tree's state with the held
+    // state's attributes, "PARTS" and "PATTERN". The saved state adds the MIDI map, the
+    // MIDI settings, the shores and the program numbers; preset, kit and sequence files
+    // hold the tree alone.
+    juce::ValueTree makeStateTree();
+    // The parts, pattern, kit and sequence names of a state tree into the live held
+    // state, unpublished: the caller calls heldChanged.
+    void readHeldTree (const juce::ValueTree& tree);
+
+    //==============================================================================
     // VAIVEN shores, message thread only. Index 0 is shore A, the knobs, and is never
     // published; 1..7 are B..H.
 
@@ -119,6 +129,12 @@ public:
     // the change to the transaction already open.
     void changeShores (const std::array<std::optional<Shore>, vesk::tolvane::numShores>& newShores,
                        const juce::String& label);
+
+    //==============================================================================
+    // RANDOM, message thread only.
+
+    // Drops the live roll and the sound kept for the ORIGINAL key.
+    void forgetRoll();
 
     //==============================================================================
     // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program

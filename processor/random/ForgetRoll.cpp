@@ -1,0 +1,8 @@
+#include "processor/VeskTolvaneProcessor.h"
+
+void VeskTolvaneProcessor::forgetRoll()
+{
+    liveRoll.reset();
+    preRollValues.reset();
+    showingPreRoll = false;
+}
