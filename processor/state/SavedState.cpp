@@ -36,12 +36,15 @@ namespace
         std::vector<std::pair<juce::RangedAudioParameter*, float>> stored; // each PARAM's value
     };
 
-    // Removes the child named type from root and returns it (invalid when absent).
+    // Returns the first child of this type (invalid when there is none) and removes
+    // every one: a second copy left in the parameter tree would be saved ahead of the
+    // fresh one and be the one read at the next load.
     juce::ValueTree takeChild (juce::ValueTree& root, const juce::Identifier& type)
     {
-        auto child = root.getChildWithName (type);
-        root.removeChild (child, nullptr);
-        return child;
+        const auto first = root.getChildWithName (type);
+        for (auto child = first; child.isValid(); child = root.getChildWithName (type))
+            root.removeChild (child, nullptr);
+        return first;
     }
 
     ShoreSet readShores (const juce::ValueTree& vaiven)
@@ -198,8 +201,8 @@ void VeskTolvaneProcessor::setStateInformation (const void* data, int sizeInByte
         h.selectedPad = values::integer (root["selectedPad"], 0, 0, numPads - 1);
         vesk::tolvane::readHeldTree (root, h);
 
-        root.removeChild (root.getChildWithName ("PARTS"), nullptr);
-        root.removeChild (root.getChildWithName ("PATTERN"), nullptr);
+        takeChild (root, "PARTS");
+        takeChild (root, "PATTERN");
 
         // A value that is no number would reach the engines as NaN through the tree.
         for (auto child : root)

@@ -577,3 +577,42 @@ TEST (SavedState, AnotherRootSetsOnlyTheMidiSettingsShoresAndMap)
     expectSameHeld (processor->held, heldBefore, true);
     EXPECT_EQ (processor->undoManager.getUndoDescriptions().size(), 1);
 }
+
+TEST (SavedState, SecondCopiesOfItsChildrenAreNeverKeptToShadowTheFreshOnes)
+{
+    FreshMusicFolder music;
+    auto source = makeProcessor();
+    fillEverything (*source);
+    auto document = documentOf (*source);
+
+    // Stale copies after the real ones: parts, pattern, map, settings and shores.
+    auto staleParts = document.getChildWithName ("PARTS").createCopy();
+    for (auto part : staleParts)
+    {
+        part.setProperty ("name", "GLASS BOWL", nullptr);
+        part.removeProperty ("part", nullptr);
+    }
+    document.appendChild (staleParts, nullptr);
+    for (const char* type : { "PATTERN", "MIDI_MAP", "MIDI_SETTINGS", "VAIVEN" })
+        document.appendChild (juce::ValueTree (type), nullptr);
+
+    auto processor = makeProcessor();
+    load (*processor, envelope (document));
+    const auto first = saved (*processor);
+    load (*processor, first);
+    EXPECT_EQ (saved (*processor), first);
+
+    // The first of each was read, and only the fresh ones were saved.
+    EXPECT_EQ (processor->held.parts[2][0].name, "TIN ROOF");
+    EXPECT_EQ (processor->midiMap->getLinks().size(), 2u);
+    EXPECT_EQ (processor->listenChannel.load(), 5);
+    EXPECT_TRUE (processor->shores[1].has_value());
+    const auto again = documentOf (*processor);
+    for (const char* type : { "PARTS", "PATTERN", "MIDI_MAP", "MIDI_SETTINGS", "VAIVEN" })
+    {
+        int count = 0;
+        for (const auto& child : again)
+            count += child.hasType (type) ? 1 : 0;
+        EXPECT_EQ (count, 1) << type;
+    }
+}
