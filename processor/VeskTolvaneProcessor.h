@@ -133,8 +133,36 @@ public:
     //==============================================================================
     // RANDOM, message thread only.
 
+    // One roll of the groups ("PAD", "STRIKER", "BODY", "WIRE", "DAMPER", "CASE",
+    // "PARTS", "PATTERN", "VAIVEN"; "EVERY PAD" for all pads instead of the selected
+    // one), applied at amount (0..1), as one undo step.
+    void roll (const juce::StringArray& groups, float amount);
+    // Sets the sound amount of the way from the live roll's base to its target; no
+    // step of its own, nothing without a live roll.
+    void blendLive (float amount);
+    // The same pattern and, on every body, a part of the same name and family.
+    static bool sameHeld (const Held& a, const Held& b);
     // Drops the live roll and the sound kept for the ORIGINAL key.
     void forgetRoll();
+
+    //==============================================================================
+    // Preset, kit and sequence files, message thread only. The folders are named here,
+    // not made: the editor makes one before it saves into it.
+    static juce::File getUserPresetFolder();
+    static juce::File getUserKitFolder();
+    static juce::File getUserSequenceFolder();
+    // The "*.part" files directly in the user's part folder, by full path ignoring case.
+    static juce::Array<juce::File> getUserPartFiles();
+    // Reads a preset, kit or sequence file: values (every parameter's default where the
+    // file says nothing) and a held state with the file's parts, pattern and kit and
+    // sequence names over the live one. False, writing neither, when it is no state
+    // tree. The processor's own state never changes.
+    bool readPresetFile (const juce::File& file, Values& values, Held& heldRead) const;
+    // A kit's pads, their parts, PLAY, the CASE and OUTPUT, as one undo step.
+    void applyKit (const Values& newValues, const vesk::tolvane::NamedPart (&parts)[vesk::tolvane::numPads][2],
+                   const juce::String& name);
+    // A sequence's pattern, PATTERN, RATE and SWING, as one undo step.
+    void applySequence (const Values& newValues, const vesk::tolvane::Pattern& pattern, const juce::String& name);
 
     //==============================================================================
     // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program
@@ -218,8 +246,9 @@ private:
     void makePadEngine();
     void makeMidiMap(); // with the front-panel jobs and the product description
 
-    // Parameter index's value in real units, from its parameter object.
+    // Parameter index's value in real units, from its parameter object; all 290 of them.
     float currentValue (int index) const;
+    Values currentValues() const;
     void snapshotValues() noexcept;
     void captureTake (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyMidi (const juce::MidiBuffer& midi) noexcept;

@@ -1,8 +1,0 @@
-#include "processor/VeskTolvaneProcessor.h"
-
-void VeskTolvaneProcessor::forgetRoll()
-{
-    liveRoll.reset();
-    preRollValues.reset();
-    showingPreRoll = false;
-}
