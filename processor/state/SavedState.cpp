@@ -204,7 +204,9 @@ void VeskTolvaneProcessor::setStateInformation (const void* data, int sizeInByte
         takeChild (root, "PARTS");
         takeChild (root, "PATTERN");
 
-        // A value that is no number would reach the engines as NaN through the tree.
+        // Each value goes to the parameter tree as the number it was read as, never as
+        // text: one that is no number would reach the engines as NaN, and the
+        // framework's own reader overflows on a long exponent.
         for (auto child : root)
         {
             auto* parameter = child.hasType ("PARAM") ? parameters.getParameter (child["id"].toString()) : nullptr;
@@ -212,11 +214,10 @@ void VeskTolvaneProcessor::setStateInformation (const void* data, int sizeInByte
                 continue;
             const auto& range = parameter->getNormalisableRange();
             const double stored = values::number (child["value"], std::nan (""));
-            const double fixedValue = std::isfinite (stored) ? juce::jlimit ((double) range.start, (double) range.end, stored)
-                                                             : (double) parameter->convertFrom0to1 (parameter->getDefaultValue());
-            if (! (fixedValue == stored))
-                child.setProperty ("value", fixedValue, nullptr);
-            loaded.stored.push_back ({ parameter, (float) fixedValue });
+            const double value = std::isfinite (stored) ? juce::jlimit ((double) range.start, (double) range.end, stored)
+                                                        : (double) parameter->convertFrom0to1 (parameter->getDefaultValue());
+            child.setProperty ("value", value, nullptr);
+            loaded.stored.push_back ({ parameter, (float) value });
         }
     }
 

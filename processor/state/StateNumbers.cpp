@@ -1,4 +1,5 @@
 #include "processor/state/StateNumbers.h"
+#include "core/params/NumberText.h"
 #include "midi/map/FileValues.h"
 
 #include <charconv>
@@ -35,7 +36,7 @@ int leadingInt (const juce::String& text, int lo, int hi)
 
 double leadingNumber (const juce::String& text)
 {
-    return text.getDoubleValue();
+    return readLeadingNumber (text);
 }
 
 } // namespace vesk::tolvane
