@@ -7,6 +7,12 @@
 namespace vesk::tolvane
 {
 
+// Numbers as the program writes them into its own texts (part texts, pattern steps,
+// shore values): a point as the decimal separator whatever the locale, rounded to the
+// nearest last digit from the exact binary value.
+juce::String fixedText (double value, int decimals); // exactly that many decimals
+juce::String generalText (double value);             // six significant digits, as %g does
+
 // The decimal number at the start of the text, read as the framework's reader reads it
 // (blanks first, then an optional sign, digits, a point, an exponent), or nullopt when
 // there is none. Its "nan" and "inf" are not numbers here. std::from_chars reads it,

@@ -11,16 +11,6 @@ namespace vesk::tolvane
 {
 namespace
 {
-    // Fixed-point with a full stop whatever the locale, rounded to nearest as printf does.
-    juce::String fixed (double value, int decimals)
-    {
-        char buffer[64];
-        auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, decimals);
-        if (result.ec != std::errc())
-            return "0";
-        return juce::String (buffer, (size_t) (result.ptr - buffer));
-    }
-
     // A value read as a number, clamped to its range in double precision, so that no
     // value beyond the range of a float is ever converted to one.
     float clampedTo (double value, float lo, float hi) noexcept
@@ -83,13 +73,13 @@ juce::String toText (const Part& part)
 
     juce::String text;
     text.preallocateBytes (64 + (size_t) count * 24 + (size_t) Part::maxSamples * 3);
-    text << "v1;" << fixed (part.f0, 4) << ";" << count << ";";
+    text << "v1;" << fixedText (part.f0, 4) << ";" << count << ";";
 
     for (int i = 0; i < count; ++i)
     {
         if (i > 0)
             text << " ";
-        text << fixed (part.ratio[i], 5) << "," << fixed (part.decay[i], 4) << "," << fixed (part.amp[i], 5);
+        text << fixedText (part.ratio[i], 5) << "," << fixedText (part.decay[i], 4) << "," << fixedText (part.amp[i], 5);
     }
 
     const int nSamples = juce::jlimit (0, Part::maxSamples, part.nSamples);
@@ -177,7 +167,7 @@ juce::String describePart (const Part& part)
     const auto hz = std::isfinite (part.f0) ? (long long) std::nearbyint (part.f0) : 0LL;
 
     return juce::String (count) + " MODES  |  " + noteName (part.f0) + "  " + juce::String (hz)
-         + " Hz  |  RINGS " + fixed (longest, longest < 1.0f ? 2 : 1) + " s";
+         + " Hz  |  RINGS " + fixedText (longest, longest < 1.0f ? 2 : 1) + " s";
 }
 
 } // namespace vesk::tolvane

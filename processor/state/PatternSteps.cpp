@@ -1,5 +1,6 @@
 #include "processor/state/PatternSteps.h"
-#include "processor/state/StateNumbers.h"
+#include "core/params/NumberText.h"
+#include "midi/map/FileValues.h"
 
 #include <cmath>
 
@@ -7,6 +8,13 @@ namespace vesk::tolvane
 {
 namespace
 {
+    // The integer at the start of text (0 when no digits start it), limited to lo..hi,
+    // so a long row of digits never wraps around into range.
+    int leadingInt (const juce::String& text, int lo, int hi)
+    {
+        return vesk::filevalues::integer (juce::var (text), 0, lo, hi);
+    }
+
     juce::String cell (int row, int step, char sign)
     {
         return juce::String (row) + "." + juce::String (step) + juce::String::charToString ((juce::juce_wchar) sign);
@@ -77,9 +85,9 @@ Pattern fromStepsText (const juce::String& text)
         if (! cellOf (token, "=", row, step))
             continue;
         const auto value = token.fromFirstOccurrenceOf ("=", false, false);
-        pattern.level[row][step] = clampedOr (leadingNumber (value.upToFirstOccurrenceOf ("@", false, false)), 0.0f, 1.0f, 0.0f);
+        pattern.level[row][step] = clampedOr (readLeadingNumber (value.upToFirstOccurrenceOf ("@", false, false)), 0.0f, 1.0f, 0.0f);
         if (value.contains ("@"))
-            pattern.position[row][step] = clampedOr (leadingNumber (value.fromFirstOccurrenceOf ("@", false, false)), 0.0f, 1.0f, -1.0f);
+            pattern.position[row][step] = clampedOr (readLeadingNumber (value.fromFirstOccurrenceOf ("@", false, false)), 0.0f, 1.0f, -1.0f);
     }
 
     // Positional: the n-th length is row n's; an empty piece leaves its row at 16.
@@ -94,9 +102,9 @@ Pattern fromStepsText (const juce::String& text)
         if (! cellOf (token, "~", row, step))
             continue;
         const auto value = token.fromFirstOccurrenceOf ("~", false, false);
-        pattern.chance[row][step] = clampedOr (leadingNumber (value.upToFirstOccurrenceOf ("^", false, false)), 0.0f, 1.0f, 1.0f);
+        pattern.chance[row][step] = clampedOr (readLeadingNumber (value.upToFirstOccurrenceOf ("^", false, false)), 0.0f, 1.0f, 1.0f);
         pattern.pitch[row][step] = value.contains ("^")
-                                       ? clampedOr (leadingNumber (value.fromFirstOccurrenceOf ("^", false, false)), -12.0f, 12.0f, 0.0f)
+                                       ? clampedOr (readLeadingNumber (value.fromFirstOccurrenceOf ("^", false, false)), -12.0f, 12.0f, 0.0f)
                                        : 0.0f;
     }
     return pattern;

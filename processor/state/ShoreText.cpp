@@ -1,6 +1,6 @@
 #include "processor/state/ShoreText.h"
 #include "processor/state/ParamValues.h"
-#include "processor/state/StateNumbers.h"
+#include "core/params/NumberText.h"
 #include "core/params/ParamSpec.h"
 
 namespace vesk::tolvane
@@ -23,7 +23,7 @@ void fromShoreText (const juce::String& text, float* values)
     {
         const int index = paramIndexOf (token.upToFirstOccurrenceOf ("=", false, false));
         if (index >= 0)
-            values[index] = clampedOrDefault (index, leadingNumber (token.fromFirstOccurrenceOf ("=", false, false)));
+            values[index] = clampedOrDefault (index, readLeadingNumber (token.fromFirstOccurrenceOf ("=", false, false)));
     }
 }
 

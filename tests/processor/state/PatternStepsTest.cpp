@@ -1,12 +1,10 @@
 // The pattern's "steps" text and a shore's "values" text, written and read.
 #include "processor/state/PatternSteps.h"
 #include "processor/state/ShoreText.h"
-#include "processor/state/StateNumbers.h"
 #include "core/params/ParamSpec.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
 using namespace vesk::tolvane;
@@ -76,25 +74,6 @@ TEST (PatternSteps, ReadingClampsSkipsAndMendsWhatIsNoNumber)
     const int expected[] = { 16, 1, 3, 16, 1, 16, 16, 16 };
     for (int r = 0; r < Pattern::rows; ++r)
         EXPECT_EQ (lengths.length[r], expected[r]) << r;
-}
-
-TEST (StateNumbers, WrittenWithAPointWhateverTheLocale)
-{
-    const char* const before = std::setlocale (LC_NUMERIC, nullptr);
-    const juce::String saved (before != nullptr ? before : "C");
-    std::setlocale (LC_NUMERIC, "de_DE.UTF-8"); // a comma locale, when the machine has it
-
-    EXPECT_EQ (fixedText (0.95, 3), "0.950");
-    EXPECT_EQ (fixedText (-12.0, 2), "-12.00");
-    EXPECT_EQ (fixedText (0.0005, 3), "0.001");
-    struct Case { double value; const char* text; };
-    const Case cases[] = { { 0.15f, "0.15" }, { 100, "100" }, { 0.0001, "0.0001" }, { 0.00001, "1e-05" },
-                           { 4000, "4000" }, { 123456, "123456" }, { 1234567, "1.23457e+06" }, { -0.5, "-0.5" },
-                           { 1.0f / 3.0f, "0.333333" } };
-    for (const auto& c : cases)
-        EXPECT_EQ (generalText (c.value), c.text) << c.value;
-
-    std::setlocale (LC_NUMERIC, saved.toRawUTF8());
 }
 
 TEST (ShoreText, WritesParametersUpToOutputAndReadsBackClamped)
