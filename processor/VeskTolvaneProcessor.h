@@ -27,7 +27,8 @@
 // analyses recordings. The members are public data: the editor, its docks and the MIDI
 // follow-up read and write them directly, on the message thread, as each member's
 // comment says. The class is large, so its members are defined across files by concern
-// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, programs/, midi/).
+// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, programs/, midi/,
+// vaiven/, state/, random/, files/).
 class VeskTolvaneProcessor : public juce::AudioProcessor,
                              public juce::Timer
 {
@@ -153,11 +154,11 @@ public:
     static juce::File getUserSequenceFolder();
     // The "*.part" files directly in the user's part folder, by full path ignoring case.
     static juce::Array<juce::File> getUserPartFiles();
-    // Reads a preset, kit or sequence file: values (every parameter's default where the
-    // file says nothing) and a held state with the file's parts, pattern and kit and
+    // Reads a preset, kit or sequence file: the values (every parameter's default where
+    // the file says nothing) and a held state with the file's parts, pattern and kit and
     // sequence names over the live one. False, writing neither, when it is no state
     // tree. The processor's own state never changes.
-    bool readPresetFile (const juce::File& file, Values& values, Held& heldRead) const;
+    bool readPresetFile (const juce::File& file, Values& valuesRead, Held& heldRead) const;
     // A kit's pads, their parts, PLAY, the CASE and OUTPUT, as one undo step.
     void applyKit (const Values& newValues, const vesk::tolvane::NamedPart (&parts)[vesk::tolvane::numPads][2],
                    const juce::String& name);
