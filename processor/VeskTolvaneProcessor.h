@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The instrument's audio processor: the parameter tree and its undo history, two
@@ -76,6 +77,12 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
     void timerCallback() override;
+
+    // Makes the editor that createEditor returns. The editor's library lies above the
+    // processor's, so the program installs its maker before the first processor is made;
+    // without one (the processor's own tests) createEditor gives the framework's generic
+    // editor.
+    static juce::AudioProcessorEditor* (*editorMaker) (VeskTolvaneProcessor&);
 
     //==============================================================================
     // Edits of the held state, message thread only. Each is one undo step named by
@@ -169,10 +176,27 @@ public:
     // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program
     // changes and the MIDI actions that links posted.
     void runMidi();
-    // REC IN: its key (ontoB: body B when every body is full), and landing a finished
-    // take from the timer.
+    // REC IN: its key arms it or stops it (ontoB: body B when every body is full);
+    // the timer lands a finished take as a file in Takes and a part on the next empty
+    // body. Every step is said through onSay.
     void toggleRecIn (int ontoB);
     void landTake();
+    // The first body still holding the default part, bodies A of every pad before
+    // bodies B: (pad, body).
+    std::optional<std::pair<int, int>> nextEmptyBody() const;
+
+    //==============================================================================
+    // Parts made from recordings, message thread only.
+
+    // A text that a part-making callback gets with false although the part is on the
+    // body (only its file could not be written) begins with this.
+    static constexpr const char* notSavedPrefix = "NOT SAVED: ";
+    using PartMade = std::function<void (bool ok, const juce::String& text)>;
+    // Returns at once. The worker analyses the recording; back on the message thread
+    // the part is saved in a new file of the user's parts and put on the body (0 A, else
+    // B) as one undo step. done, when set, then gets true and the part's name, or false
+    // and the reason; it never runs once the processor has begun to go.
+    void makePartFromFile (int pad, int body, const juce::File& recording, PartMade done);
 
     //==============================================================================
     // Members, in the order they are built. See each one's comment for who touches it.
@@ -233,7 +257,7 @@ public:
     double takeRate = 48000.0;
     std::atomic<int> takeState { 0 }; // 0 idle, 1 armed, 2 recording, 3 waiting to land
     std::atomic<int> takeWritten { 0 };
-    float inputLevel = 0.0f;
+    std::atomic<float> inputLevel { 0.0f }; // decaying input peak; the editor draws it
     juce::AudioBuffer<float> capture;
     int takeBody = 0;
 

@@ -13,7 +13,7 @@ packages=(
   libpng-dev libjpeg-dev
   libflac-dev libvorbis-dev libogg-dev zlib1g-dev
   libjack-jackd2-dev
-  xvfb xauth xdotool wmctrl openbox fonts-dejavu-core
+  xvfb xauth xdotool wmctrl openbox imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 

@@ -97,11 +97,6 @@ void VeskTolvaneProcessor::snapshotValues() noexcept
         values[i] = raw[i]->load (std::memory_order_relaxed);
 }
 
-// Takes are not recorded yet: the inputs are not captured and the input level stays 0.
-void VeskTolvaneProcessor::captureTake (const juce::AudioBuffer<float>&, int) noexcept
-{
-}
-
 void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer& midi) noexcept
 {
     if (midiMap != nullptr)
