@@ -6,11 +6,10 @@
 // own, so both figures and their ratio share the machine's load. The engine alone is
 // handed the values engine A was given in the processor's block.
 #include "tests/support/EngineScenes.h"
-#include "processor/VeskTolvaneProcessor.h"
+#include "bench/processor/SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 using namespace vesk::tolvane;
@@ -19,15 +18,6 @@ namespace scenes = vesk::test::scenes;
 namespace
 {
     constexpr double rate = 48000.0;
-
-    int programOf (const juce::String& name)
-    {
-        const auto& presets = getFactoryPresets();
-        for (size_t i = 0; i < presets.size(); ++i)
-            if (presets[i].name == name)
-                return (int) i;
-        return -1;
-    }
 
     void set (VeskTolvaneProcessor& processor, int index, float value)
     {
@@ -40,12 +30,8 @@ namespace
         explicit Crossing (int blockSizeToUse)
             : blockSize (blockSizeToUse), processorBuffer (2, blockSize), engineBuffer (2, blockSize)
         {
-            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-            processor = std::make_unique<VeskTolvaneProcessor>();
-            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-
             const auto& kit = scenes::factoryPreset ("MACHINE ROOM");
-            processor->loadFactoryPreset (programOf (kit.name));
+            processor = vesk::bench::standaloneWith (kit.name);
 
             // Shores B and C: the first two other kits.
             std::array<std::optional<Shore>, numShores> shores;
@@ -76,22 +62,9 @@ namespace
         // One block each way; returns the nanoseconds of each.
         std::pair<double, double> renderBoth()
         {
-            using clock = std::chrono::steady_clock;
             midi.clear();
-
-            const auto start = clock::now();
-            processor->processBlock (processorBuffer, midi);
-            const auto middle = clock::now();
-            std::copy (processor->values.begin(), processor->values.end(), values.begin());
-            const auto engineStart = clock::now();
-            engine->process (values.data(), engineBuffer, midi, standaloneClock);
-            const auto end = clock::now();
-
-            benchmark::DoNotOptimize (processorBuffer.getReadPointer (0));
-            benchmark::DoNotOptimize (engineBuffer.getReadPointer (0));
-            benchmark::ClobberMemory();
-            return { std::chrono::duration<double, std::nano> (middle - start).count(),
-                     std::chrono::duration<double, std::nano> (end - engineStart).count() };
+            return vesk::bench::renderSideBySide (*processor, processorBuffer, midi, *engine, values, engineBuffer, midi,
+                                                  standaloneClock);
         }
 
         int blockSize;
@@ -116,17 +89,9 @@ namespace
             || scene.engine->view.activeVoices == 0)
             state.SkipWithError ("the crossing does not sound both engines");
 
-        double processorNs = 0.0, engineNs = 0.0;
-        for (auto _ : state)
-        {
-            const auto [p, e] = scene.renderBoth();
-            processorNs += p;
-            engineNs += e;
-        }
-
-        const double samples = (double) state.iterations() * blockSize;
-        state.counters["crossing_ns_per_sample"] = processorNs / samples;
-        state.counters["engine_ns_per_sample"] = engineNs / samples;
+        const auto [processorNs, engineNs] = vesk::bench::nanosecondsPerSample (state, scene, blockSize);
+        state.counters["crossing_ns_per_sample"] = processorNs;
+        state.counters["engine_ns_per_sample"] = engineNs;
         state.counters["crossing_over_engine"] = processorNs / engineNs;
     }
 } // namespace

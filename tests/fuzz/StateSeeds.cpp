@@ -2,7 +2,7 @@
 // default, factory presets, one with something in every corner of the state, one whose
 // root is not ours) and MIDI map trees with links of every kind.
 #include "tests/fuzz/ProcessorSession.h"
-#include "core/factory/FactoryParts.h"
+#include "tests/processor/state/FullState.h"
 
 namespace
 {
@@ -12,12 +12,6 @@ namespace
     {
         folder.createDirectory();
         folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize());
-    }
-
-    void set (VeskTolvaneProcessor& processor, int index, float value)
-    {
-        auto* parameter = processor.params[(size_t) index];
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
     juce::ValueTree linksOfEveryKind (const vesk::MidiMap& map)
@@ -66,30 +60,7 @@ void writeProcessorSeeds (const juce::File& root)
         write (states, "preset" + juce::String (program), vesk::fuzz::savedState (processor));
     }
 
-    NamedPart mine { "TIN ROOF", "MINE", makeIdeal (idealPlate, 311.0f) };
-    processor.setPart (2, 0, mine);
-    processor.setStep (1, 3, 0.72f);
-    processor.setStepPosition (1, 3, 0.3f);
-    processor.setStepLane (1, 3, 0.5f, VeskTolvaneProcessor::laneChance);
-    processor.setStepLane (6, 0, -5.0f, VeskTolvaneProcessor::lanePitch);
-    processor.setRowLength (4, 7);
-    processor.held.kitName = "KIT";
-    set (processor, global::vaivenOn, 1.0f);
-    std::array<std::optional<Shore>, numShores> shores;
-    for (int k : { 1, 4 })
-    {
-        Shore shore;
-        shore.name = "SHORE " + juce::String (k);
-        for (int i = 0; i < numParams; ++i)
-            shore.values[i] = getParamSpec (i).def;
-        shore.values[padParam (k, slot::level)] = 0.15f;
-        shores[(size_t) k] = shore;
-    }
-    processor.putShores (shores);
-    const auto links = linksOfEveryKind (*processor.midiMap);
-    processor.midiMap->fromTree (links, false);
-    processor.listenChannel = 5;
-    processor.programChange = false;
+    vesk::test::fillEverything (processor);
     const auto everything = vesk::fuzz::savedState (processor);
     write (states, "everything", everything);
 
@@ -107,7 +78,7 @@ void writeProcessorSeeds (const juce::File& root)
         const auto xml = tree.toXmlString();
         return juce::MemoryBlock (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
     };
-    write (maps, "every-kind.xml", text (links));
+    write (maps, "every-kind.xml", text (linksOfEveryKind (*processor.midiMap)));
     write (maps, "saved.xml", text (processor.midiMap->toTree()));
     write (maps, "empty.xml", text (juce::ValueTree ("MIDI_MAP")));
 }

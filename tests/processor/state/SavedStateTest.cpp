@@ -1,6 +1,6 @@
 // The saved state: what it holds, round trips into the same and into a fresh
 // processor, and states that are damaged, hostile or not ours.
-#include "tests/processor/vaiven/VaivenRig.h"
+#include "tests/processor/state/FullState.h"
 #include "core/factory/FactoryParts.h"
 #include "core/factory/FactoryPresets.h"
 #include "core/params/PartFile.h"
@@ -67,47 +67,6 @@ namespace
 
     NamedPart factoryPart (const char* name) { return getFactoryParts()[(size_t) findFactoryPart (name)]; }
 
-    NamedPart minePart()
-    {
-        NamedPart mine { "TIN ROOF", "MINE", makeIdeal (idealPlate, 311.0f) };
-        mine.part.nSamples = 96;
-        return mine;
-    }
-
-    // A processor with something in every corner of the state.
-    void fillEverything (VeskTolvaneProcessor& processor)
-    {
-        processor.loadFactoryPreset (3);
-        processor.setPart (2, 0, minePart());
-        auto sameName = minePart();
-        sameName.name = "CARDBOARD BOX"; // a user's part named like a factory one
-        processor.setPart (5, 1, sameName);
-        processor.setStep (1, 3, 0.72f);
-        processor.setStepPosition (1, 3, 0.3f);
-        processor.setStepLane (1, 3, 0.5f, VeskTolvaneProcessor::laneChance);
-        processor.setStepLane (6, 0, -5.0f, VeskTolvaneProcessor::lanePitch);
-        processor.setRowLength (4, 7);
-        processor.held.selectedPad = 6;
-        processor.held.kitName = "MY KIT";
-        processor.held.sequenceName = "MY <SEQ> & \"MORE\"";
-        setReal (processor, padParam (3, slot::tune), -7.25f);
-        setReal (processor, padParam (3, slot::strTime), 1234.5f);
-        setReal (processor, global::vaivenOn, 1.0f);
-        setReal (processor, global::tempo, 133.0f);
-
-        ShoreSet shores;
-        shores[1] = shoreOf ("DUSK", { { padParam (0, slot::level), 0.15f }, { padParam (1, slot::strTime), 4000.0f },
-                                        { global::spaceSize, 0.00001f } });
-        shores[6] = shoreOf ("DAWN", { { padParam (7, slot::striker), 4 } });
-        processor.changeShores (shores, "VAIVEN  STORE");
-
-        setLinks (processor, { ccLink (2, 7, padParam (0, slot::level), 0.1f, 0.9f, true, true), noteLink (10, 40, 100005) });
-        processor.listenChannel = 5;
-        processor.programChange = false;
-        processor.thru = true;
-        processor.outChannel = 12;
-    }
-
     // Every parameter, the pad axes included, in real units within one float step.
     void expectSameParameters (VeskTolvaneProcessor& a, VeskTolvaneProcessor& b)
     {
@@ -141,6 +100,19 @@ namespace
             else
                 EXPECT_EQ (toText (pa.part), toText (pb.part)) << slot;
         }
+    }
+    // A fresh processor given block holds what processor holds (parts exactly, or to
+    // their text's precision) and, since what was written at its own precision reads
+    // back to the same text, saves the very same bytes.
+    std::unique_ptr<VeskTolvaneProcessor> expectFreshCopy (VeskTolvaneProcessor& processor, const juce::MemoryBlock& block,
+                                                           bool exactParts)
+    {
+        auto fresh = makeProcessor();
+        load (*fresh, block);
+        expectSameParameters (processor, *fresh);
+        expectSameHeld (processor.held, fresh->held, exactParts);
+        EXPECT_EQ (saved (*fresh), block);
+        return fresh;
     }
 } // namespace
 
@@ -231,11 +203,7 @@ TEST (SavedState, EveryFactoryPresetAndTheDefaultComeBackWhole)
         load (*processor, block);
         EXPECT_EQ (saved (*processor), block);
 
-        auto fresh = makeProcessor();
-        load (*fresh, block);
-        expectSameParameters (*processor, *fresh);
-        expectSameHeld (processor->held, fresh->held, true);
-        EXPECT_EQ (saved (*fresh), block);
+        expectFreshCopy (*processor, block, true);
     }
 }
 
@@ -246,11 +214,7 @@ TEST (SavedState, EverythingComesBackIntoAFreshProcessor)
     fillEverything (*processor);
     const auto block = saved (*processor);
 
-    auto fresh = makeProcessor();
-    load (*fresh, block);
-    expectSameParameters (*processor, *fresh);
-    expectSameHeld (processor->held, fresh->held, false);
-
+    const auto fresh = expectFreshCopy (*processor, block, false);
     EXPECT_EQ (fresh->held.parts[2][0].family, "MINE");
     EXPECT_EQ (fresh->held.parts[5][1].family, "MINE"); // not the factory CARDBOARD BOX
     EXPECT_EQ (toText (fresh->held.parts[5][1].part), toText (minePart().part));
@@ -277,10 +241,6 @@ TEST (SavedState, EverythingComesBackIntoAFreshProcessor)
     const auto links = fresh->midiMap->getLinks();
     ASSERT_EQ (links.size(), 2u);
     EXPECT_EQ (fresh->midiMap->toTree().toXmlString(), processor->midiMap->toTree().toXmlString());
-
-    // What was written at its own precision reads back to the same text, so the fresh
-    // processor saves the very same bytes.
-    EXPECT_EQ (saved (*fresh), block);
 }
 
 TEST (SavedState, LoadingEmptiesTheHistoryForgetsTheRollAndRewritesTheMidiMapFile)

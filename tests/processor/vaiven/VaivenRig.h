@@ -1,32 +1,15 @@
 #pragma once
 
-// Shores made from the parameters' defaults, VAIVEN's settings, a host's play head,
-// and a pair of reference engines that render exactly what the processor's two engines
+// VAIVEN's settings, a host's play head, and a pair of reference engines that render exactly what the processor's two engines
 // were handed, so a test can hear each engine on its own.
-#include "tests/processor/ProcessorRig.h"
+#include "tests/processor/vaiven/ShoreRig.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <tuple>
-#include <utility>
 
 namespace vesk::test
 {
-
-using ShoreSet = std::array<std::optional<tolvane::Shore>, tolvane::numShores>;
-
-// Every parameter at its default but the given ones (index, value in real units).
-inline tolvane::Shore shoreOf (const juce::String& name, std::initializer_list<std::pair<int, float>> changes = {})
-{
-    tolvane::Shore shore;
-    shore.name = name;
-    for (int i = 0; i < tolvane::numParams; ++i)
-        shore.values[i] = tolvane::getParamSpec (i).def;
-    for (const auto& [index, value] : changes)
-        shore.values[index] = value;
-    return shore;
-}
 
 inline void setVaiven (VeskTolvaneProcessor& processor, int route, int crossing, float position)
 {
