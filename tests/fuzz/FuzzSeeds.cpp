@@ -1,6 +1,7 @@
 // Writes small valid inputs for every fuzz target into <folder>/<target>/, for
 // scripts/fuzz.sh to start each fuzzer from: part texts and part files from the factory
-// library, short recordings in each format with a reader, and parameter sets.
+// library, short recordings in each format with a reader, parameter sets, and the
+// processor's saved states and MIDI map trees.
 #include "core/factory/FactoryParts.h"
 #include "core/params/ParamBounds.h"
 #include "core/params/PartFile.h"
@@ -67,6 +68,8 @@ void writeSilentMp3 (const juce::File& file, int frames)
 }
 } // namespace
 
+void writeProcessorSeeds (const juce::File& root); // StateSeeds.cpp
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -106,6 +109,8 @@ int main (int argc, char** argv)
     const auto& bounds = getParamBounds();
     target (root, "engine_values").getChildFile ("defaults").replaceWithData (bounds.fallback, sizeof (bounds.fallback));
     target (root, "engine_values").getChildFile ("highest").replaceWithData (bounds.hi, sizeof (bounds.hi));
+
+    writeProcessorSeeds (root);
 
     if (! written)
     {
