@@ -34,7 +34,12 @@ struct FollowUpRig
     void waitPastHintDelay() { map().learnStartMs = juce::Time::getMillisecondCounter() - map().hintDelayMs; }
 
     // A folder that is not empty stands where "MIDI Map.xml" goes, so no save can succeed.
-    void blockMapFile() { map().defaultFile().getChildFile ("in the way").create(); }
+    void blockMapFile()
+    {
+        const auto file = map().defaultFile();
+        file.deleteFile();
+        file.getChildFile ("in the way").create();
+    }
 
     juce::String last() const { return said.isEmpty() ? juce::String() : said.strings.getLast(); }
 
