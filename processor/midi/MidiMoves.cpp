@@ -65,8 +65,16 @@ void MidiMoves::mark (int index) noexcept
 
 void MidiMoves::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
 {
-    if (! inMidiPass || index < 0 || index >= numTargets)
+    if (index < 0 || index >= numTargets)
         return;
+
+    // A value set anywhere else replaces the one MIDI set: what the tree writes next
+    // is not a MIDI move.
+    if (! inMidiPass)
+    {
+        marked[(size_t) index].store (false);
+        return;
+    }
 
     // The value first: settle() reads it once it has seen the mark.
     latest[(size_t) index].store (newValue);
@@ -134,7 +142,7 @@ void MidiMoves::settle (int inFlight)
 
 bool MidiMoves::joinsOpenStep() const
 {
-    if (pressHeld)
+    if (pressHeld || joining > 0)
         return true;
 
     // Still the step opened for MIDI, with something in it and nothing begun since.

@@ -48,6 +48,21 @@ public:
     // The editor holds a counted press (message thread).
     void setPressHeld (bool held) noexcept { pressHeld = held; }
 
+    // While one lives, MIDI moves that the tree writes join the step that is open: an
+    // edit that writes the tree itself and then adds to its own step must find that
+    // step still open (message thread).
+    class Joining
+    {
+    public:
+        explicit Joining (MidiMoves& owner) noexcept : moves (owner) { ++moves.joining; }
+        ~Joining() { --moves.joining; }
+        Joining (const Joining&) = delete;
+        Joining& operator= (const Joining&) = delete;
+
+    private:
+        MidiMoves& moves;
+    };
+
     // Writes every marked value into the history now (message thread).
     void settle() { settle (-1); }
 
@@ -78,6 +93,7 @@ private:
     std::array<std::atomic<bool>, numTargets> marked {};      // moved by MIDI, not yet in the history
     std::array<std::atomic<float>, numTargets> latest {};     // the last normalised value MIDI set
     bool pressHeld = false;
+    int joining = 0;
     bool settling = false;
     juce::String stepName;
 };

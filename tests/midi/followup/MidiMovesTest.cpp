@@ -217,3 +217,39 @@ TEST (MidiMoves, AMoveTheTickTookStaysOutOfAPressThatFollows)
     rig.processor->undoManager.undo();
     EXPECT_FLOAT_EQ (rig.value (echoFeedback), before);
 }
+
+TEST (MidiMoves, APresetLoadedWhileAMoveWaitsKeepsItsStepWhole)
+{
+    Moves rig;
+    rig.link (global::tempo); // a preset leaves the tempo alone
+    rig.processor->undoManager.clearUndoHistory();
+    const float tempoBefore = rig.value (global::tempo);
+
+    rig.cc (1, 7, 127);
+    rig.processor->loadFactoryPreset (1);
+    pump (600);
+
+    const auto labels = rig.labels();
+    ASSERT_EQ (labels.size(), 2);
+    EXPECT_TRUE (labels[0].startsWith ("PRESET")) << labels[0];
+    EXPECT_EQ (labels[1], "MIDI");
+
+    // The preset's step holds its parts and names as well as its values.
+    rig.processor->undoManager.undo();
+    EXPECT_EQ (rig.processor->held.presetName, "INIT");
+    EXPECT_NE (rig.value (global::tempo), tempoBefore);
+    rig.processor->undoManager.undo();
+    EXPECT_FLOAT_EQ (rig.value (global::tempo), tempoBefore);
+}
+
+TEST (MidiMoves, AValueTheUserSetsAfterMidiIsTheUsers)
+{
+    Moves rig;
+    rig.link (echoFeedback);
+    rig.processor->undoManager.clearUndoHistory();
+
+    rig.cc (1, 7, 127);
+    rig.click (echoFeedback, 0.25f);
+    pump (600);
+    EXPECT_EQ (rig.labels(), juce::StringArray ("CLICK"));
+}
