@@ -6,6 +6,7 @@
 #include "ui/history/HistoryPanel.h"
 
 #include <iterator>
+#include <optional>
 
 using namespace vesk::tolvane;
 
@@ -56,6 +57,47 @@ namespace
             return "LIVE: ARM THIS TRACK OR SET MONITOR TO IN";
         return "CHECK YOUR CONTROLLER SENDS TO THIS TRACK";
     }
+
+    // title: the processor's name, whose "VESK " the text leaves out.
+    juce::String hintText (Hint hint, int listenChannel, juce::String title)
+    {
+        switch (hint)
+        {
+            case Hint::key:
+                return "MIDI LEARN  |  THAT WAS A KEY  |  MOVE A KNOB OR FADER  |  ESC LETS GO";
+            case Hint::arrives:
+                return "MIDI LEARN  |  MIDI ARRIVES, NO KNOB YET  |  MOVE A KNOB, FADER OR BUTTON  |  ESC LETS GO";
+            case Hint::nothing:
+                if (listenChannel >= 1 && listenChannel <= 16)
+                    return "MIDI LEARN  |  NOTHING ON CHANNEL " + juce::String (listenChannel)
+                           + "  |  MIDI SETTINGS > LISTENS ON > OMNI HEARS ALL";
+                if (title.startsWithIgnoreCase ("VESK "))
+                    title = title.substring (5);
+                return "MIDI LEARN  |  NO MIDI REACHES " + title.toUpperCase() + "  |  " + placeHint();
+            case Hint::none:
+                break;
+        }
+        return {};
+    }
+
+    // The link a learn completed, from the report the audio thread left. The target is
+    // not in the report: the audio thread wrote it into the user table of that source.
+    std::optional<vesk::MidiMap::Link> takeLearnedLink (vesk::MidiMap& map)
+    {
+        const int report = map.learned.exchange (0);
+        const int source = report / vesk::MidiMap::noteReport;
+        const int slot = report % vesk::MidiMap::noteReport - 1;
+        if (report <= 0 || source > 1 || slot < 0 || slot >= vesk::MidiMap::numControls)
+            return std::nullopt;
+
+        vesk::MidiMap::Link link; // absolute over the full range, as every learned link
+        link.channel = slot / 128 + 1;
+        link.number = slot % 128;
+        link.source = source == 0 ? vesk::MidiMap::Source::cc : vesk::MidiMap::Source::note;
+        const auto& table = source == 0 ? map.user.ccTarget : map.user.noteTarget;
+        link.target = table[(size_t) slot].load() - 1;
+        return link;
+    }
 } // namespace
 
 void VeskTolvaneProcessor::timerCallback()
@@ -78,26 +120,12 @@ void VeskTolvaneProcessor::runMidi()
 
     const auto hint = takeHint (map);
 
-    // The learned target is not in the report: the audio thread wrote it into the user
-    // table of that source at the reported slot.
     juce::String learnedText;
-    if (const int report = map.learned.exchange (0); report > 0)
+    if (const auto link = takeLearnedLink (map))
     {
-        const int source = report / vesk::MidiMap::noteReport;
-        const int slot = report % vesk::MidiMap::noteReport - 1;
-        if ((source == 0 || source == 1) && slot >= 0 && slot < vesk::MidiMap::numControls)
-        {
-            vesk::MidiMap::Link link;
-            link.channel = slot / 128 + 1;
-            link.number = slot % 128;
-            link.source = source == 0 ? vesk::MidiMap::Source::cc : vesk::MidiMap::Source::note;
-            const auto& table = source == 0 ? map.user.ccTarget : map.user.noteTarget;
-            link.target = table[(size_t) slot].load() - 1;
-
-            const bool saved = map.saveDefault();
-            learnedText = "MIDI  |  " + describeMidiTarget (link.target) + "  <  " + vesk::MidiMap::describeControl (link)
-                          + (saved ? "" : "  |  NOT SAVED");
-        }
+        const bool saved = map.saveDefault();
+        learnedText = "MIDI  |  " + describeMidiTarget (link->target) + "  <  " + vesk::MidiMap::describeControl (*link)
+                      + (saved ? "" : "  |  NOT SAVED");
     }
 
     // One exchange each, so every posted item is taken exactly once.
@@ -106,32 +134,8 @@ void VeskTolvaneProcessor::runMidi()
 
     if (learnedText.isNotEmpty())
         say (learnedText);
-
-    switch (hint)
-    {
-        case Hint::key:
-            say ("MIDI LEARN  |  THAT WAS A KEY  |  MOVE A KNOB OR FADER  |  ESC LETS GO");
-            break;
-        case Hint::arrives:
-            say ("MIDI LEARN  |  MIDI ARRIVES, NO KNOB YET  |  MOVE A KNOB, FADER OR BUTTON  |  ESC LETS GO");
-            break;
-        case Hint::nothing:
-            if (const int channel = listenChannel.load(); channel >= 1 && channel <= 16)
-            {
-                say ("MIDI LEARN  |  NOTHING ON CHANNEL " + juce::String (channel)
-                     + "  |  MIDI SETTINGS > LISTENS ON > OMNI HEARS ALL");
-            }
-            else
-            {
-                auto name = getName();
-                if (name.startsWithIgnoreCase ("VESK "))
-                    name = name.substring (5);
-                say ("MIDI LEARN  |  NO MIDI REACHES " + name.toUpperCase() + "  |  " + placeHint());
-            }
-            break;
-        case Hint::none:
-            break;
-    }
+    if (hint != Hint::none)
+        say (hintText (hint, listenChannel.load(), getName()));
 
     // The program number as received: program 0 is the first factory preset.
     if (program >= 0 && program < (int) getFactoryPresets().size())
