@@ -68,11 +68,13 @@ void MidiMoves::audioProcessorParameterChanged (juce::AudioProcessor*, int index
     if (index < 0 || index >= numTargets)
         return;
 
-    // A value set anywhere else replaces the one MIDI set: what the tree writes next
-    // is not a MIDI move.
+    // A value that the user or an edit sets replaces the one MIDI set: what the tree
+    // writes next is theirs. Writes the audio block makes outside the MIDI pass leave
+    // the mark alone.
     if (! inMidiPass)
     {
-        marked[(size_t) index].store (false);
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            marked[(size_t) index].store (false);
         return;
     }
 
