@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the window tests need.
+# Installs every Debian package the build, the tests and the window tests need (clang
+# and its sanitizer and libFuzzer runtimes for scripts/sanitize.sh and scripts/fuzz.sh).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -12,7 +13,8 @@ packages=(
   libpng-dev libjpeg-dev
   libflac-dev libvorbis-dev libogg-dev zlib1g-dev
   libjack-jackd2-dev
-  xvfb xauth xdotool wmctrl openbox fonts-dejavu-core
+  xvfb xauth xdotool wmctrl openbox imagemagick fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

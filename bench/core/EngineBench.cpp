@@ -95,6 +95,6 @@ namespace
 // No "min" statistic here: it would pair the fastest time with the smallest real-time
 // factor, that of the slowest run. With --benchmark_repetitions the medians of the two
 // belong together.
-BENCHMARK (worstCase)->ArgName ("block")->Arg (64)->Arg (512);
+BENCHMARK (worstCase)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512);
 BENCHMARK (kitPattern)->ArgName ("block")->Arg (64)->Arg (512);
 BENCHMARK (idle)->ArgName ("block")->Arg (64)->Arg (512);

@@ -36,8 +36,16 @@ namespace
         if (reader == nullptr)
             return fail (error, analysisText::notASoundFile);
 
-        // The header is only a claim: check the rate before anything is sized by it,
-        // and size the buffer by what the analysis uses, never by the declared length.
+        // The header is only a claim. The framework's PCM readers step through a file a
+        // few kilobytes of frames at a time, dividing by the frame's width: a frame of no
+        // bytes divides by zero, and one wider than their buffer never moves on. Every
+        // format read here stores 8 to 32 bits a sample, so a sane frame is 1 to 256 bytes.
+        if (reader->numChannels < 1 || reader->numChannels > maxReadableChannels
+            || reader->bitsPerSample < 8 || reader->bitsPerSample > 32)
+            return fail (error, analysisText::notASoundFile);
+
+        // Check the rate before anything is sized by it, and size the buffer by what the
+        // analysis uses, never by the declared length.
         const double rate = reader->sampleRate;
         if (! std::isfinite (rate) || rate > highestReadableRate)
             return fail (error, analysisText::notASoundFile);

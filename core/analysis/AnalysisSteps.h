@@ -27,6 +27,7 @@ namespace analysisText
 inline constexpr double lowestAnalysedRate = 8000.0;
 inline constexpr double highestReadableRate = 768000.0;
 inline constexpr double longestAnalysedSeconds = 6.0;
+inline constexpr unsigned int maxReadableChannels = 64;
 
 // One spectral peak of the main spectrum.
 struct Peak

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vesk
 {
@@ -105,6 +106,7 @@ void SpaceReverb::prepare (double newSampleRate)
     const double shortestSpring = springMs[0] * 0.6 * sr / 1000.0 - 1.0 - springWalkDepth * sr;
     const double shortestChirp = chirpMs * 0.6 * sr / 1000.0 - 1.0;
     springChunkLimit = juce::jlimit (1, maxChunk, (int) (std::min (shortestSpring, shortestChirp) - 1.0));
+    springCallValid = false;
 
     reset();
 }
@@ -419,34 +421,37 @@ void SpaceReverb::processNetwork (const float* inL, const float* inR, float* out
 }
 
 //==============================================================================
-// What a SPRING call computes once and its chunks share.
-struct SpaceReverb::SpringCall
-{
-    bool frozen;
-    float sizeTarget;
-    float sizeCoefficient;
-    int predelay;
-    int stageDelay;
-    float lengthBase[numSprings]; // samples at size factor 1
-    float tapOffset[numSprings];  // samples
-    float loopGain[numSprings];   // g_k × 0.5, before the saturator
-    float loopLowPass;
-    float chirpLengthBase;
-    float chirpLoopGain;
-    float chirpSplitCoefficient;
-    float chirpLowPassCoefficient;
-    float outputGain;
-    dsp::SvfCoefficients inputHighPass, inputLowPass, outputHighPass, outputLowPass;
-};
-
 void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL, float* outR, int n,
                                  const Params& params) noexcept
 {
     if (springLine[0].empty())
         return;
 
+    // The coefficients take a dozen calls into the maths library; most calls come with
+    // the same settings as the last, and then the last call's coefficients stand.
+    const SpringSettings settings { params.freeze ? 1 : 0, params.size, params.decay, params.damping,
+                                    params.level, params.predelayMs, smoothedSize };
+    if (! springCallValid || std::memcmp (&settings, &springSettings, sizeof (SpringSettings)) != 0)
+    {
+        springSettings = settings;
+        springCallValid = true;
+        prepareSpringCall (params);
+    }
+
+    for (int done = 0; done < n;)
+    {
+        const int chunk = std::min (n - done, springChunkLimit);
+        springChunk (inL != nullptr ? inL + done : nullptr, inR != nullptr ? inR + done : nullptr,
+                     outL + done, outR + done, chunk, springCall);
+        done += chunk;
+    }
+}
+
+void SpaceReverb::prepareSpringCall (const Params& params) noexcept
+{
     const double sr = sampleRate;
-    SpringCall call {};
+    SpringCall& call = springCall;
+    call = {};
     call.frozen = params.freeze;
     call.sizeTarget = clampSafe (params.size, 0.0f, 1.0f);
     call.sizeCoefficient = onePoleCoefficient (2.0, sr);
@@ -483,14 +488,6 @@ void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL
     call.inputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (4800.0, sr), sr);
     call.outputHighPass = dsp::SvfCoefficients::butterworth (rateLimited (100.0, sr), sr);
     call.outputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (5000.0, sr), sr);
-
-    for (int done = 0; done < n;)
-    {
-        const int chunk = std::min (n - done, springChunkLimit);
-        springChunk (inL != nullptr ? inL + done : nullptr, inR != nullptr ? inR + done : nullptr,
-                     outL + done, outR + done, chunk, call);
-        done += chunk;
-    }
 }
 
 void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,

@@ -57,12 +57,40 @@ public:
     static constexpr int chirpStages = 16;
 
 private:
-    struct SpringCall;
+    // What a SPRING call computes once and its chunks share.
+    struct SpringCall
+    {
+        bool frozen;
+        float sizeTarget;
+        float sizeCoefficient;
+        int predelay;
+        int stageDelay;
+        float lengthBase[numSprings]; // samples at size factor 1
+        float tapOffset[numSprings];  // samples
+        float loopGain[numSprings];   // g_k × 0.5, before the saturator
+        float loopLowPass;
+        float chirpLengthBase;
+        float chirpLoopGain;
+        float chirpSplitCoefficient;
+        float chirpLowPassCoefficient;
+        float outputGain;
+        dsp::SvfCoefficients inputHighPass, inputLowPass, outputHighPass, outputLowPass;
+    };
+
+    // What the coefficients of a SPRING call depend on, compared byte for byte (so no
+    // member may leave padding).
+    struct SpringSettings
+    {
+        int frozen;
+        float size, decay, damping, level, predelayMs, smoothedSize;
+    };
+    static_assert (sizeof (SpringSettings) == 7 * 4);
 
     void processNetwork (const float* inL, const float* inR, float* outL, float* outR, int n,
                          const Params& params) noexcept;
     void processSpring (const float* inL, const float* inR, float* outL, float* outR, int n,
                         const Params& params) noexcept;
+    void prepareSpringCall (const Params& params) noexcept;
     void springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
                       const SpringCall& call) noexcept;
     const float* disperse (int n, int delay) noexcept;
@@ -129,6 +157,9 @@ private:
     static constexpr int maxChunk = 64;
     static constexpr int stageLength = (dispersionSlots + maxChunk) * numSprings;
     int springChunkLimit = 1;
+    SpringCall springCall {};
+    SpringSettings springSettings {};
+    bool springCallValid = false;
     // The signals between stages over a chunk, each after its stage's history, so the
     // inner loop reads plain arrays. A pass runs fusedStages stages at once.
     static constexpr int fusedStages = 4;

@@ -65,6 +65,54 @@ namespace
     }
 
     inline double wrapPhase (double phase) noexcept { return phase >= 1.0 ? phase - 1.0 : phase; }
+
+    // One REVERSE head while the window stands still: each sample its distance grows by
+    // two while the write index moves on by one, so it reads one sample further back
+    // with the same fraction, and the four-point read is four fixed weights. Placed
+    // afresh from its phase whenever that wraps.
+    struct SteadyHead
+    {
+        double phase = 0.0;
+        int at = 0; // the read's whole sample
+        float weightBefore = 0.0f, weightAt = 0.0f, weightAfter = 0.0f, weightAfterNext = 0.0f;
+
+        void place (int writeIndex, double window, double longestRead, int length) noexcept
+        {
+            const double position = behind (writeIndex, clampSafe (phase * 2.0 * window + 1.0, 1.0, longestRead), length);
+            at = (int) position;
+            const float t = (float) (position - at);
+            // cubicRead's polynomial, gathered by sample
+            weightBefore = t * (-0.5f + t * (1.0f - 0.5f * t));
+            weightAt = 1.0f + t * t * (-2.5f + 1.5f * t);
+            weightAfter = t * (0.5f + t * (2.0f - 1.5f * t));
+            weightAfterNext = t * t * (-0.5f + 0.5f * t);
+        }
+
+        float read (const float* line, int length) const noexcept
+        {
+            const int before = at == 0 ? length - 1 : at - 1;
+            const int after = at + 1 >= length ? at + 1 - length : at + 1;
+            const int afterNext = at + 2 >= length ? at + 2 - length : at + 2;
+            return (weightBefore * line[before] + weightAt * line[at]) + (weightAfter * line[after] + weightAfterNext * line[afterNext]);
+        }
+
+        // The next sample's read, at the write index it will have.
+        void advance (double turn, int nextWriteIndex, double window, double longestRead, int length) noexcept
+        {
+            phase += turn;
+            if (phase >= 1.0)
+            {
+                phase -= 1.0;
+                place (nextWriteIndex, window, longestRead, length);
+            }
+            else
+            {
+                at = at == 0 ? length - 1 : at - 1;
+            }
+        }
+
+        float weight() const noexcept { return (float) (1.0 - std::abs (2.0 * phase - 1.0)); }
+    };
 } // namespace
 
 void TapeEcho::prepare (double newSampleRate)
@@ -73,6 +121,12 @@ void TapeEcho::prepare (double newSampleRate)
     const auto length = (size_t) ((int) (4.0 * sampleRate) + 16);
     lineL.assign (length, 0.0f);
     lineR.assign (length, 0.0f);
+    for (int type = 0; type < numTypes; ++type)
+    {
+        glideOf[type] = 1.0 - std::exp (-1.0 / (voicings[type].glideSeconds * sampleRate));
+        highPassOf[type] = dsp::onePoleCoefficient (voicings[type].highPassHz, sampleRate);
+    }
+    toneOf = -1.0f;
     clear();
 }
 
@@ -113,10 +167,17 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     if (! (smoothedDelay > 0.0))
         smoothedDelay = target;
 
-    const double glide = 1.0 - std::exp (-1.0 / (voicing.glideSeconds * sr));
+    // The coefficients that depend on the rate and type alone come from prepare; the
+    // tone's is worked out again only when the tone moves.
+    const double glide = glideOf[type];
+    const float highPassCoefficient = highPassOf[type];
     const float tone = std::min (clampSafe (params.tone, 200.0f, 16000.0f), voicing.toneCeiling);
-    const float toneCoefficient = dsp::onePoleCoefficient (tone, sr);
-    const float highPassCoefficient = dsp::onePoleCoefficient (voicing.highPassHz, sr);
+    if (tone != toneOf)
+    {
+        toneOf = tone;
+        toneCoefficientOf = dsp::onePoleCoefficient (tone, sr);
+    }
+    const float toneCoefficient = toneCoefficientOf;
     const float depth = voicing.modScale * clampSafe (params.mod, 0.0f, 1.0f);
     const float wowSamples = (float) (wowSeconds * sr) * depth;
     const float flutterSamples = (float) (flutterSeconds * sr) * depth;
@@ -142,20 +203,56 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     dsp::TurningSine wowSine (twoPi * wowPhase, twoPi * wowStep);
     dsp::TurningSine flutterSine (twoPi * flutterPhase, twoPi * flutterStep);
 
+    // REVERSE's heads turn by 1 / window a sample; the window moves only while the
+    // delay glides, so its reciprocal is worked out again only then.
+    double window = 0.0, turn = 0.0;
+
     float* const left = lineL.data();
     float* const right = lineR.data();
     int at = writeIndex;
     double d = smoothedDelay, wow = wowPhase, flutter = flutterPhase, rho = reversePhase;
     float lpL = toneL, lpR = toneR, hpL = highPassL, hpR = highPassR, lp2L = bucketL, lp2R = bucketR;
 
+    // Once the glide has settled the delay no longer moves within a call, and REVERSE's
+    // heads step as SteadyHead says.
+    const bool steady = d + (target - d) * glide == d;
+    const bool steadyReverse = reversed && steady;
+    SteadyHead heads[2];
+    if (steadyReverse)
+    {
+        window = std::max (d, 64.0);
+        turn = 1.0 / window;
+        for (int head = 0; head < 2; ++head)
+        {
+            heads[head].phase = wrapPhase (rho + 0.5 * head);
+            heads[head].place (at, window, longestRead, length);
+        }
+    }
+
     for (int i = 0; i < n; ++i)
     {
-        d += (target - d) * glide;
+        if (! steady)
+            d += (target - d) * glide;
 
         float readL, readR;
-        if (reversed)
+        if (steadyReverse)
         {
-            const double window = std::max (d, 64.0);
+            readL = readR = 0.0f;
+            for (const auto& head : heads)
+            {
+                const float weight = head.weight();
+                readL += weight * head.read (left, length);
+                readR += weight * head.read (right, length);
+            }
+        }
+        else if (reversed)
+        {
+            const double nowWindow = std::max (d, 64.0);
+            if (nowWindow != window)
+            {
+                window = nowWindow;
+                turn = 1.0 / window;
+            }
             readL = readR = 0.0f;
             for (int head = 0; head < 2; ++head)
             {
@@ -166,7 +263,7 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
                 readL += weight * cubicRead (left, length, position);
                 readR += weight * cubicRead (right, length, position);
             }
-            rho = wrapPhase (rho + 1.0 / window);
+            rho = wrapPhase (rho + turn);
         }
         else
         {
@@ -211,12 +308,30 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
 
         if (++at == length)
             at = 0;
-        wow = wrapPhase (wow + wowStep);
-        flutter = wrapPhase (flutter + flutterStep);
-        wowSine.advance();
-        flutterSine.advance();
+        if (steadyReverse)
+            for (auto& head : heads)
+                head.advance (turn, at, window, longestRead, length);
+        if (! reversed)
+        {
+            wow = wrapPhase (wow + wowStep);
+            flutter = wrapPhase (flutter + flutterStep);
+            wowSine.advance();
+            flutterSine.advance();
+        }
     }
 
+    // REVERSE never reads the wow and flutter, but they turn on under it, so that a
+    // switch back to TAPE sounds as if they had never stopped; once a call is enough.
+    if (reversed)
+    {
+        wow = wow + wowStep * n;
+        wow -= std::floor (wow);
+        flutter = flutter + flutterStep * n;
+        flutter -= std::floor (flutter);
+    }
+
+    if (steadyReverse)
+        rho = heads[0].phase;
     writeIndex = at;
     smoothedDelay = d;
     wowPhase = wow;

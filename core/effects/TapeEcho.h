@@ -55,6 +55,9 @@ private:
     float bucketL = 0.0f, bucketR = 0.0f; // BUCKET's second tone stage
     double reversePhase = 0.0;
     int currentType = tape;
+    double glideOf[numTypes] {};  // per type, for the rate
+    float highPassOf[numTypes] {};
+    float toneOf = -1.0f, toneCoefficientOf = 0.0f; // the last tone and its coefficient
 
     JUCE_DECLARE_NON_COPYABLE (TapeEcho)
 };

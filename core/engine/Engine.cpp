@@ -9,7 +9,7 @@
 namespace vesk::tolvane
 {
 
-Engine::Engine()
+Engine::Engine() : paramBounds (getParamBounds())
 {
     const Part& cardboardBox = getFactoryParts()[0].part;
     for (int i = 0; i < 16; ++i)

@@ -3,6 +3,7 @@
 #include "core/engine/EngineBody.h"
 #include "core/engine/EngineVoice.h"
 #include "core/dsp/LinearRamp.h"
+#include "core/params/ParamBounds.h"
 #include "core/params/Part.h"
 #include "core/params/Pattern.h"
 #include "core/effects/SpaceReverb.h"
@@ -82,8 +83,10 @@ public:
 
     // Renders one block into channels 0 (left) and 1 (right) of buffer, which holds
     // only this engine's output afterwards; a one-channel buffer gets the left signal
-    // alone. values are the 290 parameters of this block. Audio thread only: it takes
-    // the staged items with a try-lock, allocates nothing and never waits.
+    // alone. values are the 290 parameters of this block, as a processor, a preset or a
+    // shore gives them: each is read only after a value that is not finite has become
+    // its default and every value has been clamped to its range. Audio thread only: it
+    // takes the staged items with a try-lock, allocates nothing and never waits.
     void process (const float* values, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
                   const Transport& transport) noexcept;
 
@@ -224,6 +227,8 @@ private:
     void endVoice (Voice& voice) noexcept;
 
     RateConstants rates;
+    const ParamBounds& paramBounds;  // built by the constructor, off the audio thread
+    float blockValues[numParams] {}; // this block's values, made safe to read
 
     JUCE_DECLARE_NON_COPYABLE (Engine)
 };

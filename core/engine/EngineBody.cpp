@@ -1,4 +1,5 @@
 #include "core/engine/EngineBody.h"
+#include "core/engine/ModeKernels.h"
 
 #include <juce_core/juce_core.h>
 
@@ -152,115 +153,10 @@ void EngineBody::clear() noexcept
     *this = EngineBody();
 }
 
-namespace
-{
-    // Eight modes side by side. Spelt as a vector type, the mode loops compile to whole
-    // registers at whatever width the processor offers: two SSE registers per group in
-    // the default build, one AVX register in the avx2 clone. Both do the same lane-wise
-    // multiplies and adds (no fused multiply-add), so a render is the same bit for bit
-    // on every x86-64.
-    using Group = float __attribute__ ((vector_size (EngineBody::lanes * sizeof (float))));
-    using Half = float __attribute__ ((vector_size (EngineBody::lanes / 2 * sizeof (float))));
-    static_assert (EngineBody::lanes == 8);
-
-    // Steps every group of a body through a run of samples with the modes' state held
-    // in registers. A mode's recursion is a chain of dependent operations from one
-    // sample to the next; running all groups in one pass keeps the processor busy while
-    // each chain waits. The same operations, and the lanes summed in the same order, as
-    // `length` calls of step: addLanes first adds lane j to lane j + 4, which is the
-    // halves of a group added together, done here while the sum is still in a register.
-    // What reaches the modes besides their own ring. A drive alone skips the strike
-    // gains' products, which would only add zeros.
-    enum Excitation { none, driveOnly, strikeAndDrive };
-
-    template <int groups, Excitation excitation>
-    __attribute__ ((always_inline)) inline void ringGroups (EngineBody& body, const float* impulse, const float* drive,
-                                                            float* out, int length) noexcept
-    {
-        constexpr int lanes = EngineBody::lanes;
-        constexpr auto bytes = sizeof (Group);
-        Group pr[groups], pim[groups], sg[groups], dg[groups], re[groups], im[groups];
-        for (int g = 0; g < groups; ++g)
-        {
-            std::memcpy (&pr[g], body.poleRe + g * lanes, bytes);
-            std::memcpy (&pim[g], body.poleIm + g * lanes, bytes);
-            std::memcpy (&sg[g], body.strikeGain + g * lanes, bytes);
-            std::memcpy (&dg[g], body.driveGain + g * lanes, bytes);
-            std::memcpy (&re[g], body.stateRe + g * lanes, bytes);
-            std::memcpy (&im[g], body.stateIm + g * lanes, bytes);
-        }
-
-        alignas (64) float halves[64][lanes / 2];
-        for (int s = 0; s < length; ++s)
-        {
-            Group total;
-            for (int g = 0; g < groups; ++g)
-            {
-                Group nextRe = pr[g] * re[g] - pim[g] * im[g];
-                if constexpr (excitation == strikeAndDrive)
-                    nextRe = nextRe + (sg[g] * impulse[s] + dg[g] * drive[s]);
-                else if constexpr (excitation == driveOnly)
-                    nextRe = nextRe + dg[g] * drive[s];
-                const Group nextIm = pr[g] * im[g] + pim[g] * re[g];
-                re[g] = nextRe;
-                im[g] = nextIm;
-                total = g == 0 ? nextIm : total + nextIm;
-            }
-            const Half half = __builtin_shufflevector (total, total, 0, 1, 2, 3)
-                            + __builtin_shufflevector (total, total, 4, 5, 6, 7);
-            std::memcpy (halves[s], &half, sizeof (Half));
-        }
-
-        for (int s = 0; s < length; ++s)
-            out[s] = (halves[s][0] + halves[s][2]) + (halves[s][1] + halves[s][3]);
-
-        for (int g = 0; g < groups; ++g)
-        {
-            std::memcpy (body.stateRe + g * lanes, &re[g], bytes);
-            std::memcpy (body.stateIm + g * lanes, &im[g], bytes);
-        }
-    }
-
-    template <Excitation excitation>
-    __attribute__ ((always_inline)) inline void ringRun (EngineBody& body, const float* impulse, const float* drive,
-                                                         float* out, int length) noexcept
-    {
-        static_assert (EngineBody::maxModes == 4 * EngineBody::lanes);
-        switch (body.steppedModes() / EngineBody::lanes)
-        {
-            case 1: ringGroups<1, excitation> (body, impulse, drive, out, length); break;
-            case 2: ringGroups<2, excitation> (body, impulse, drive, out, length); break;
-            case 3: ringGroups<3, excitation> (body, impulse, drive, out, length); break;
-            case 4: ringGroups<4, excitation> (body, impulse, drive, out, length); break;
-            default: std::fill (out, out + length, 0.0f); break;
-        }
-    }
-
-    // The hottest loops of the engine, cloned for processors with AVX2 and chosen once
-    // at load time, so the binary still runs on any x86-64.
-    __attribute__ ((target_clones ("avx2", "default")))
-    void stepModes (EngineBody& body, const float* impulse, const float* drive, float* out, int length) noexcept
-    {
-        ringRun<strikeAndDrive> (body, impulse, drive, out, length);
-    }
-
-    __attribute__ ((target_clones ("avx2", "default")))
-    void driveModes (EngineBody& body, const float* drive, float* out, int length) noexcept
-    {
-        ringRun<driveOnly> (body, nullptr, drive, out, length);
-    }
-
-    __attribute__ ((target_clones ("avx2", "default")))
-    void ringModes (EngineBody& body, float* out, int length) noexcept
-    {
-        ringRun<none> (body, nullptr, nullptr, out, length);
-    }
-} // namespace
-
 void EngineBody::stepBlock (const float* impulse, const float* drive, float* out, int numSamples) noexcept
 {
     for (int start = 0; start < numSamples; start += 64)
-        stepModes (*this, impulse + start, drive + start, out + start, std::min (64, numSamples - start));
+        modes::chosen().step (*this, impulse + start, drive + start, out + start, std::min (64, numSamples - start));
     if (numSamples > 0)
         output = out[numSamples - 1];
 }
@@ -268,7 +164,7 @@ void EngineBody::stepBlock (const float* impulse, const float* drive, float* out
 void EngineBody::driveBlock (const float* drive, float* out, int numSamples) noexcept
 {
     for (int start = 0; start < numSamples; start += 64)
-        driveModes (*this, drive + start, out + start, std::min (64, numSamples - start));
+        modes::chosen().drive (*this, drive + start, out + start, std::min (64, numSamples - start));
     if (numSamples > 0)
         output = out[numSamples - 1];
 }
@@ -276,7 +172,7 @@ void EngineBody::driveBlock (const float* drive, float* out, int numSamples) noe
 void EngineBody::ringBlock (float* out, int numSamples) noexcept
 {
     for (int start = 0; start < numSamples; start += 64)
-        ringModes (*this, out + start, std::min (64, numSamples - start));
+        modes::chosen().ring (*this, out + start, std::min (64, numSamples - start));
     if (numSamples > 0)
         output = out[numSamples - 1];
 }

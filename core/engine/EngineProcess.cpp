@@ -9,11 +9,17 @@
 namespace vesk::tolvane
 {
 
-void Engine::process (const float* values, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+void Engine::process (const float* incoming, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
                       const Transport& transport) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto started = std::chrono::steady_clock::now(); // the one system call: the load meter's clock
+
+    // A NaN pan or send would turn the whole mix to NaN for as long as the tails ring,
+    // and a value cast to an index must lie in its range: nothing below reads a value
+    // before this pass.
+    paramBounds.apply (incoming, blockValues);
+    const float* const values = blockValues;
 
     const int numSamples = buffer.getNumSamples();
     buffer.clear();

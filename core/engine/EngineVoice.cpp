@@ -1,4 +1,5 @@
 #include "core/engine/Engine.h"
+#include "core/dsp/CpuFeatures.h"
 #include "core/dsp/DspUtil.h"
 #include "core/dsp/LinearRamp.h"
 #include "core/params/ParamSpec.h"
@@ -40,7 +41,87 @@ namespace
             out[n] = now;
         }
     }
+
+    // A voice's sub-block from its level and signal into the mix and the sends, panned;
+    // false, and nothing added, when the voice went NaN or infinite. loudest is the
+    // largest magnitude before the clip. The checks run over whole groups of lanes, the
+    // tail padded with silence, so that they vectorise. Cloned for AVX2 like the mode
+    // loops, with the same operations in both clones.
+    __attribute__ ((always_inline)) inline bool mixVoiceInto (const float* level, const float* signal,
+                                                              const float* gainLeft, const float* gainRight,
+                                                              float spaceAmount, float echoAmount, float* left,
+                                                              float* right, Engine::SendBuffer& spaceOut,
+                                                              Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    {
+        constexpr int lanes = EngineBody::lanes;
+        const int padded = (m + lanes - 1) / lanes * lanes;
+        alignas (64) float voiced[Engine::subBlock];
+        for (int n = 0; n < m; ++n)
+            voiced[n] = level[n] * signal[n];
+        std::fill (voiced + m, voiced + padded, 0.0f);
+
+        float probeLanes[lanes] {}, loudestLanes[lanes] {};
+        for (int n = 0; n < padded; n += lanes)
+        {
+            for (int j = 0; j < lanes; ++j)
+            {
+                probeLanes[j] += voiced[n + j] * 0.0f; // NaN once a sample is NaN or infinite
+                loudestLanes[j] = std::max (loudestLanes[j], std::abs (voiced[n + j]));
+            }
+        }
+
+        // A voice gone non-finite ends before any of it reaches the mix or the sends.
+        if (! std::isfinite (EngineBody::addLanes (probeLanes)))
+            return false;
+
+        loudest = 0.0f;
+        for (const float lane : loudestLanes)
+            loudest = std::max (loudest, lane);
+
+        // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
+        // is the clip of the loudest sample.
+        if (loudest >= 0.8f)
+            for (int n = 0; n < m; ++n)
+                voiced[n] = softClip (voiced[n]);
+
+        for (int n = 0; n < m; ++n)
+        {
+            const float l = gainLeft[n] * voiced[n];
+            const float r = gainRight[n] * voiced[n];
+            left[n] += l;
+            right[n] += r;
+            spaceOut[0][n] += l * spaceAmount;
+            spaceOut[1][n] += r * spaceAmount;
+            echoOut[0][n] += l * echoAmount;
+            echoOut[1][n] += r * echoAmount;
+        }
+        return true;
+    }
+
+    bool mixVoiceBaseline (const float* level, const float* signal, const float* gainLeft, const float* gainRight,
+                           float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
+                           Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    {
+        return mixVoiceInto (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right, spaceOut, echoOut, m, loudest);
+    }
+
+    __attribute__ ((target ("avx2")))
+    bool mixVoiceAvx2 (const float* level, const float* signal, const float* gainLeft, const float* gainRight,
+                       float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
+                       Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    {
+        return mixVoiceInto (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right, spaceOut, echoOut, m, loudest);
+    }
+
+    using MixVoice = decltype (&mixVoiceBaseline);
+
+    MixVoice chosenMixVoice() noexcept
+    {
+        static const MixVoice best = dsp::processorHasAvx2() ? mixVoiceAvx2 : mixVoiceBaseline;
+        return best;
+    }
 } // namespace
+
 
 //==============================================================================
 void EngineVoice::excite (float& impulse, float& drive) noexcept
@@ -274,7 +355,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
         ringCap = (1.0f - hand) * (1.0f - hand) * 3.0f + 0.03f;
 
     float bend = 0.0f;
-    if (p[slot::strOn] > 0.5f)
+    if (p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f) // no bend needs no glide
     {
         const double glideSamples = std::max (1.0, (double) p[slot::glide] * 0.001 * rate);
         bend = p[slot::bend] * (float) std::exp (-(double) voice.age / glideSamples);
@@ -308,7 +389,13 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
                      0.0f, 0.0f, Body::maxModes, felt, ringCap);
 
     voice.strikeLength = std::max (1, (int) (p[slot::strTime] * 0.001 * rate));
-    panGains (p[slot::pan], voice.panLeft, voice.panRight);
+    // The pan law's sine and cosine only when the pan moved.
+    if (p[slot::pan] != voice.panOf || ! voice.panKnown)
+    {
+        voice.panOf = p[slot::pan];
+        voice.panKnown = true;
+        panGains (voice.panOf, voice.panLeft, voice.panRight);
+    }
 }
 
 //==============================================================================
@@ -454,27 +541,13 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
     else
         renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
 
-    // Output: level and soft clip. The checks run over whole groups of lanes, the
-    // tail padded with silence, so that they vectorise.
-    constexpr int lanes = Body::lanes;
-    const int padded = (m + lanes - 1) / lanes * lanes;
-    alignas (64) float voiced[subBlock];
-    for (int n = 0; n < m; ++n)
-        voiced[n] = level[n] * signal[n];
-    std::fill (voiced + m, voiced + padded, 0.0f);
-
-    float probeLanes[lanes] {}, loudestLanes[lanes] {};
-    for (int n = 0; n < padded; n += lanes)
-    {
-        for (int j = 0; j < lanes; ++j)
-        {
-            probeLanes[j] += voiced[n + j] * 0.0f; // NaN once a sample is NaN or infinite
-            loudestLanes[j] = std::max (loudestLanes[j], std::abs (voiced[n + j]));
-        }
-    }
-
-    // A voice gone non-finite ends before any of it reaches the mix or the sends.
-    if (! std::isfinite (Body::addLanes (probeLanes)))
+    // Output: level, soft clip, pan into the mix and the sends; the audition voice
+    // sends nothing.
+    const float spaceAmount = voice.audition ? 0.0f : p[slot::space];
+    const float echoAmount = voice.audition ? 0.0f : p[slot::echo];
+    float loudest = 0.0f;
+    if (! chosenMixVoice() (level, signal, gainLeft, gainRight, spaceAmount, echoAmount,
+                            left, right, spaceOut, echoOut, m, loudest))
     {
         endVoice (voice);
         voice.wireLevel = 0.0f;
@@ -482,32 +555,7 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         voice.swell = voice.exciteState = 0.0f;
         return;
     }
-
-    float loudest = 0.0f;
-    for (const float lane : loudestLanes)
-        loudest = std::max (loudest, lane);
-
-    // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
-    // is the clip of the loudest sample.
-    if (loudest >= 0.8f)
-        for (int n = 0; n < m; ++n)
-            voiced[n] = softClip (voiced[n]);
     const float peak = softClip (loudest);
-
-    // Pan into the mix and the sends; the audition voice sends nothing.
-    const float spaceAmount = voice.audition ? 0.0f : p[slot::space];
-    const float echoAmount = voice.audition ? 0.0f : p[slot::echo];
-    for (int n = 0; n < m; ++n)
-    {
-        const float l = gainLeft[n] * voiced[n];
-        const float r = gainRight[n] * voiced[n];
-        left[n] += l;
-        right[n] += r;
-        spaceOut[0][n] += l * spaceAmount;
-        spaceOut[1][n] += r * spaceAmount;
-        echoOut[0][n] += l * echoAmount;
-        echoOut[1][n] += r * echoAmount;
-    }
 
     // Bookkeeping: a voice ends 100 ms after it fell silent, never while it is struck.
     voice.peak = peak;

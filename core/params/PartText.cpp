@@ -1,44 +1,21 @@
 #include "core/params/PartText.h"
+#include "core/params/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace vesk::tolvane
 {
 namespace
 {
-    // Fixed-point with a full stop whatever the locale, rounded to nearest as printf does.
-    juce::String fixed (double value, int decimals)
+    // A value read as a number, clamped to its range in double precision, so that no
+    // value beyond the range of a float is ever converted to one.
+    float clampedTo (double value, float lo, float hi) noexcept
     {
-        char buffer[64];
-        auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, decimals);
-        if (result.ec != std::errc())
-            return "0";
-        return juce::String (buffer, (size_t) (result.ptr - buffer));
-    }
-
-    // Whether the framework's number reader finds a number at the start of the text.
-    // Its "nan" and "inf" are not numbers here: one NaN in a part poisons every
-    // effect downstream, and clamping lets NaN through.
-    bool holdsNumber (const juce::String& text)
-    {
-        auto p = text.getCharPointer().findEndOfWhitespace();
-        if (*p == '-' || *p == '+')
-            ++p;
-        if (p.isDigit())
-            return true;
-        return *p == '.' && (p + 1).isDigit();
-    }
-
-    // The number at the start of the text, or nullopt when there is none or it is not finite.
-    std::optional<double> readNumber (const juce::String& text)
-    {
-        if (! holdsNumber (text))
-            return std::nullopt;
-        const double value = text.getDoubleValue();
-        if (! std::isfinite (value))
-            return std::nullopt;
-        return value;
+        return (float) std::clamp (value, (double) lo, (double) hi);
     }
 
     // Splits at every separator; empty pieces count.
@@ -96,13 +73,13 @@ juce::String toText (const Part& part)
 
     juce::String text;
     text.preallocateBytes (64 + (size_t) count * 24 + (size_t) Part::maxSamples * 3);
-    text << "v1;" << fixed (part.f0, 4) << ";" << count << ";";
+    text << "v1;" << fixedText (part.f0, 4) << ";" << count << ";";
 
     for (int i = 0; i < count; ++i)
     {
         if (i > 0)
             text << " ";
-        text << fixed (part.ratio[i], 5) << "," << fixed (part.decay[i], 4) << "," << fixed (part.amp[i], 5);
+        text << fixedText (part.ratio[i], 5) << "," << fixedText (part.decay[i], 4) << "," << fixedText (part.amp[i], 5);
     }
 
     const int nSamples = juce::jlimit (0, Part::maxSamples, part.nSamples);
@@ -130,7 +107,7 @@ bool fromText (const juce::String& text, Part& out)
         return false;
 
     Part part;
-    part.f0 = juce::jlimit (8.0f, 20000.0f, (float) readNumber (fields[1]).value_or (0.0));
+    part.f0 = clampedTo (readNumber (fields[1]).value_or (0.0), 8.0f, 20000.0f);
     part.count = 0;
 
     for (const auto& piece : split (fields[3], ' '))
@@ -149,9 +126,9 @@ bool fromText (const juce::String& text, Part& out)
             continue;
 
         const int i = part.count++;
-        part.ratio[i] = juce::jlimit (0.01f, 400.0f, (float) *ratio);
-        part.decay[i] = juce::jlimit (0.02f, 30.0f, (float) *decay);
-        part.amp[i] = juce::jlimit (0.0f, 1.0f, (float) *amp);
+        part.ratio[i] = clampedTo (*ratio, 0.01f, 400.0f);
+        part.decay[i] = clampedTo (*decay, 0.02f, 30.0f);
+        part.amp[i] = clampedTo (*amp, 0.0f, 1.0f);
     }
 
     if (part.count == 0)
@@ -190,7 +167,7 @@ juce::String describePart (const Part& part)
     const auto hz = std::isfinite (part.f0) ? (long long) std::nearbyint (part.f0) : 0LL;
 
     return juce::String (count) + " MODES  |  " + noteName (part.f0) + "  " + juce::String (hz)
-         + " Hz  |  RINGS " + fixed (longest, longest < 1.0f ? 2 : 1) + " s";
+         + " Hz  |  RINGS " + fixedText (longest, longest < 1.0f ? 2 : 1) + " s";
 }
 
 } // namespace vesk::tolvane

@@ -54,21 +54,25 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     applyMidi (midi);
     const auto transport = makeTransport();
 
-    if (values[global::vaivenOn] < 0.5f)
+    const bool vaiven = values[global::vaivenOn] >= 0.5f;
+    if (! vaiven)
     {
         ferry.vaivenPosition = juce::jlimit (0.0f, 1.0f, values[global::vaivenPos]);
         ferry.vaivenPuck[0] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadX]);
         ferry.vaivenPuck[1] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadY]);
     }
 
-    // Engine A alone. Hits queued for engine B meanwhile must not play late once it sounds.
-    hasLastFade = false;
-    engineB.discardHits();
     if (buffer.getNumChannels() > 0) // with no channel at all there is nowhere to render
     {
         const int outputChannels = juce::jmax (1, juce::jmin (buffer.getNumChannels(), getMainBusNumOutputChannels()));
         juce::AudioBuffer<float> output (buffer.getArrayOfWritePointers(), outputChannels, numSamples);
-        engineA.process (values.data(), output, midi, transport);
+        if (! (vaiven && renderCrossing (output, midi, transport)))
+            renderAlone (output, midi, transport);
+    }
+    else
+    {
+        hasLastFade = false;
+        engineB.discardHits();
     }
 
     updatePadClock (transport);
@@ -77,15 +81,20 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     midi.clear();
 }
 
+void VeskTolvaneProcessor::renderAlone (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                                        const Transport& transport) noexcept
+{
+    // Hits queued for engine B meanwhile must not play late once it sounds; the next
+    // two-engine block starts its crossfade afresh.
+    hasLastFade = false;
+    engineB.discardHits();
+    engineA.process (values.data(), output, midi, transport);
+}
+
 void VeskTolvaneProcessor::snapshotValues() noexcept
 {
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = raw[i]->load (std::memory_order_relaxed);
-}
-
-// Takes are not recorded yet: the inputs are not captured and the input level stays 0.
-void VeskTolvaneProcessor::captureTake (const juce::AudioBuffer<float>&, int) noexcept
-{
 }
 
 void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer& midi) noexcept

@@ -76,8 +76,5 @@ void VeskTolvaneProcessor::loadFactoryPreset (int index)
 
     heldChanged();
     addHeldStep (before);
-
-    liveRoll.reset();
-    preRollValues.reset();
-    showingPreRoll = false;
+    forgetRoll();
 }

@@ -233,10 +233,6 @@ void VeskTolvaneProcessor::runAction (int action)
     }
 }
 
-// Takes are not recorded yet: REC IN does nothing and nothing waits to land.
-void VeskTolvaneProcessor::toggleRecIn (int) {}
-void VeskTolvaneProcessor::landTake() {}
-
 void VeskTolvaneProcessor::say (const juce::String& text) const
 {
     if (onSay)

@@ -11,8 +11,12 @@ bool VeskTolvaneProcessor::producesMidi() const { return false; }
 bool VeskTolvaneProcessor::isMidiEffect() const { return false; }
 bool VeskTolvaneProcessor::hasEditor() const { return true; }
 
+juce::AudioProcessorEditor* (*VeskTolvaneProcessor::editorMaker) (VeskTolvaneProcessor&) = nullptr;
+
 juce::AudioProcessorEditor* VeskTolvaneProcessor::createEditor()
 {
+    if (editorMaker != nullptr)
+        return editorMaker (*this);
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
@@ -36,6 +40,3 @@ const juce::String VeskTolvaneProcessor::getProgramName (int index)
 }
 
 void VeskTolvaneProcessor::changeProgramName (int, const juce::String&) {}
-
-void VeskTolvaneProcessor::getStateInformation (juce::MemoryBlock&) {}
-void VeskTolvaneProcessor::setStateInformation (const void*, int) {}

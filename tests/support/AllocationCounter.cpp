@@ -4,22 +4,47 @@
 #include <cstdlib>
 #include <new>
 
-// A sanitizer brings its own allocator and intercepts free: replacements that hand
-// the work to the C library's entry points would bypass it. In a sanitizer build
-// nothing is replaced and counters count nothing.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define VESK_REPLACE_ALLOCATOR 0
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-#define VESK_REPLACE_ALLOCATOR 0
+namespace
+{
+    // Plain thread-locals of trivial types: reading them never allocates.
+    thread_local bool counting = false;
+    thread_local long allocations = 0;
+
+    inline void noteAllocation() noexcept
+    {
+        if (counting)
+            ++allocations;
+    }
+} // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VESK_SANITIZER_ALLOCATOR 1
 #endif
 #endif
-#ifndef VESK_REPLACE_ALLOCATOR
-#define VESK_REPLACE_ALLOCATOR 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VESK_SANITIZER_ALLOCATOR 1
 #endif
 
-#if VESK_REPLACE_ALLOCATOR
+#if VESK_SANITIZER_ALLOCATOR
+// Declared here rather than through <sanitizer/allocator_interface.h>, which GCC does
+// not ship; both compilers' sanitizer runtimes define it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                         void (*) (const volatile void*));
 
+// AddressSanitizer and ThreadSanitizer own malloc and operator new, and replacements
+// that hand the work to the C library would bypass them (ASan's start-up breaks, TSan's
+// free is handed glibc pointers): their allocator calls a hook on every allocation
+// instead, on the allocating thread.
+namespace
+{
+    void onAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+    void onRelease (const volatile void*) {}
+
+    [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+} // namespace
+
+#else
 // The C allocator's own entry points, which the replacements hand the work to. JUCE's
 // buffers and MIDI messages allocate through malloc, not through operator new, so a
 // counter of operator new alone would miss them.
@@ -34,16 +59,6 @@ extern "C"
 
 namespace
 {
-    // Plain thread-locals of trivial types: reading them never allocates.
-    thread_local bool counting = false;
-    thread_local long allocations = 0;
-
-    inline void noteAllocation() noexcept
-    {
-        if (counting)
-            ++allocations;
-    }
-
     void* allocate (std::size_t size)
     {
         noteAllocation();
@@ -123,14 +138,6 @@ void operator delete (void* p, const std::nothrow_t&) noexcept { __libc_free (p)
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { __libc_free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
-
-#else
-
-namespace
-{
-    thread_local bool counting = false;
-    thread_local long allocations = 0;
-}
 
 #endif
 

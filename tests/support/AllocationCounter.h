@@ -4,8 +4,9 @@
 // of the code that runs on the audio thread. The test binaries replace the global
 // operator new and delete and the C allocator's malloc, calloc and realloc with
 // versions that count while a counter is alive on their thread and otherwise do only
-// what the originals do. This is the one place that replaces them. A sanitizer build
-// keeps its own allocator, and there every count is 0.
+// what the originals do. This is the one place that replaces them. Under
+// AddressSanitizer or ThreadSanitizer, which own the allocator, they count through its
+// allocation hook.
 namespace vesk::test
 {
 

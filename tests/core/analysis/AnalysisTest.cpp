@@ -375,6 +375,72 @@ TEST (Analysis, SurvivesDamagedHeaders)
     }
 }
 
+// Headers whose frame the framework's PCM readers cannot step through: a frame of no
+// bytes divides by zero, one wider than their buffer never moves on. Each file is a few
+// hundred bytes; each is refused at once (a regression would crash or hang until the
+// test run's timeout).
+TEST (Analysis, RefusesFramesTheReaderCannotStep)
+{
+    using Bytes = std::vector<uint8_t>;
+    const auto be = [] (Bytes& b, uint32_t v, int n) { for (int i = n - 1; i >= 0; --i) b.push_back ((uint8_t) (v >> (8 * i))); };
+    const auto le = [] (Bytes& b, uint32_t v, int n) { for (int i = 0; i < n; ++i) b.push_back ((uint8_t) (v >> (8 * i))); };
+    const auto id = [] (Bytes& b, const char* four) { b.insert (b.end(), four, four + 4); };
+
+    // The sound chunk comes first, so the frame count of the COMM chunk after it stands.
+    const auto aiff = [&] (uint32_t channels, uint32_t bits)
+    {
+        Bytes body;
+        id (body, "AIFF");
+        id (body, "SSND"); be (body, 8 + 64, 4); be (body, 0, 4); be (body, 0, 4); body.resize (body.size() + 64);
+        id (body, "COMM"); be (body, 18, 4); be (body, channels, 2); be (body, 100000, 4); be (body, bits, 2);
+        for (uint8_t b : { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 }) // 44100 Hz, 80-bit extended
+            body.push_back (b);
+        Bytes file;
+        id (file, "FORM"); be (file, (uint32_t) body.size(), 4);
+        file.insert (file.end(), body.begin(), body.end());
+        return file;
+    };
+    const auto wav = [&] (uint32_t channels, uint32_t bits)
+    {
+        const uint32_t frame = channels * bits / 8;
+        Bytes file;
+        id (file, "RIFF"); le (file, 36 + 64, 4); id (file, "WAVE");
+        id (file, "fmt "); le (file, 16, 4); le (file, 1, 2); le (file, channels, 2); le (file, 44100, 4);
+        le (file, 44100 * frame, 4); le (file, frame, 2); le (file, bits, 2);
+        id (file, "data"); le (file, frame * 100000, 4); file.resize (file.size() + 64);
+        return file;
+    };
+
+    struct Case { const char* name; Bytes bytes; bool refused; };
+    const std::vector<Case> cases = {
+        { "zero bits.aiff", aiff (1, 0), true },
+        { "four bits.aiff", aiff (1, 4), true },
+        { "3000 channels.aiff", aiff (3000, 16), true },
+        { "65 channels.aiff", aiff (65, 8), true },
+        { "40 bits.aiff", aiff (1, 40), true },
+        { "3000 channels.wav", wav (3000, 16), true },
+        { "65 channels.wav", wav (65, 8), true },
+        { "four bits.wav", wav (2, 4), true },
+        // the same headers with sane frames get through to the analysis
+        { "mono.aiff", aiff (1, 16), false },
+        { "64 channels.aiff", aiff (64, 32), false },
+        { "64 channels.wav", wav (64, 32), false },
+    };
+    vesk::test::TempFolder temp;
+    for (const auto& c : cases)
+    {
+        const auto file = temp / c.name;
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        const auto out = analyseInto (file);
+        EXPECT_FALSE (out.ok) << c.name; // nothing rings in them either way
+        EXPECT_EQ (out.error == notASoundFile, c.refused) << c.name << ": " << out.error;
+        if (c.refused)
+        {
+            EXPECT_TRUE (samePart (out.part, sentinel())) << c.name;
+        }
+    }
+}
+
 // Running out of memory is reported like any unreadable file. The process's address
 // space is limited to just above what it uses, so that the read buffer (37 MB for 6 s
 // of stereo at 768 kHz, claimed by a small file's header) cannot be had.

@@ -314,6 +314,52 @@ TEST (TapeEcho, ReversePlaysThePastBackwards)
     EXPECT_NEAR (falling, tooth, 4);
 }
 
+// REVERSE's two heads, worked out sample by sample in double precision from their
+// definition: each reads at its phase p times twice the window, plus one, behind the
+// write index, weighted 1 - |2p - 1|, the phases turning by 1 / window a sample. The
+// echo steps its heads by whole samples instead while its window stands still, which
+// may change the result only by float rounding: within 1e-6 of a signal of 0.5.
+TEST (TapeEcho, ReverseHeadsFollowTheirDefinition)
+{
+    const int length = (int) (1.5 * rate);
+    const auto input = noiseBurst (length, length, 9);
+    const double time = 0.3 * rate + 0.37;
+
+    auto echo = preparedEcho();
+    auto params = paramsFor (TapeEcho::reverse, time, 0.0f);
+    params.pingPong = false;
+    Stereo out;
+    render (*echo, params, input, input, out);
+
+    const int lineLength = (int) (4.0 * rate) + 16;
+    std::vector<double> line ((size_t) lineLength, 0.0);
+    const double window = std::max (time, 64.0);
+    double rho = 0.0, worst = 0.0;
+    for (int i = 0; i < length; ++i)
+    {
+        double expected = 0.0;
+        for (int head = 0; head < 2; ++head)
+        {
+            double p = rho + 0.5 * head;
+            p -= std::floor (p);
+            double position = i - (p * 2.0 * window + 1.0);
+            if (position < 0.0)
+                position += lineLength;
+            const int i0 = (int) position;
+            const double t = position - i0;
+            auto x = [&] (int k) { return line[(size_t) ((k % lineLength + lineLength) % lineLength)]; };
+            const double xm = x (i0 - 1), x0 = x (i0), x1 = x (i0 + 1), x2 = x (i0 + 2);
+            const double read = x0 + t * (0.5 * (x1 - xm) + t * (xm - 2.5 * x0 + 2.0 * x1 - 0.5 * x2 + t * (0.5 * (x2 - xm) + 1.5 * (x0 - x1))));
+            expected += (1.0 - std::abs (2.0 * p - 1.0)) * read;
+        }
+        line[(size_t) (i % lineLength)] = input[(size_t) i];
+        rho += 1.0 / window;
+        rho -= std::floor (rho);
+        worst = std::max (worst, std::abs (expected - (double) out.left[(size_t) i]));
+    }
+    EXPECT_LT (worst, 1.0e-6);
+}
+
 TEST (TapeEcho, AddsNothingBeforePrepare)
 {
     const auto loud = noiseBurst (block, block, 13);

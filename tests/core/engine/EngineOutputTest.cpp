@@ -72,38 +72,57 @@ TEST (Case, AnEffectSwitchedOffFadesOutAndComesBackWithoutItsOldTail)
 }
 
 // The same tail taken down by SPACE LEVEL, ECHO LEVEL or OUTPUT: never in one step,
-// always within the 15 ms (720 samples) of a ramp.
+// always within the 15 ms (720 samples) of a ramp. After the ramp the output is exactly
+// what it would be had the level stood at its new value all along; within it, not yet.
 TEST (Case, LevelsGlideOverFifteenMilliseconds)
 {
-    struct Case { const char* what; int sendSlot; int level; float silent; };
+    struct Case { const char* what; int sendSlot; int level; float lowest; };
     const Case cases[] = {
         { "SPACE LEVEL", slot::space, global::spaceLevel, 0.0f },
         { "ECHO LEVEL", slot::echo, global::echoLevel, 0.0f },
-        { "OUTPUT", slot::space, global::output, -100.0f },
+        { "OUTPUT", slot::space, global::output, -24.0f },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EngineRig rig;
-        rig.param (global::spaceType) = (float) vesk::SpaceReverb::hall;
-        rig.param (global::spaceDecay) = 8.0f;
-        rig.param (global::echoFeedback) = 1.0f;
-        rig.param (global::echoTime) = 0.0f;
-        rig.param (0, slot::space) = rig.param (0, slot::echo) = 0.0f;
-        rig.param (0, c.sendSlot) = 1.0f;
-        rig.engine->stagePart (0, 0, oneModePart (440.0f, 0.02f));
-        rig.engine->pushHit (0, 1.0f, true);
-        rig.render (24000);
-        ASSERT_FALSE (rig.engine->voices[0].active);
+        auto play = [&c] (EngineRig& rig, bool lowFromTheStart)
+        {
+            rig.param (global::spaceType) = (float) vesk::SpaceReverb::hall;
+            rig.param (global::spaceDecay) = 8.0f;
+            rig.param (global::echoFeedback) = 1.0f;
+            rig.param (global::echoTime) = 0.0f;
+            rig.param (0, slot::space) = rig.param (0, slot::echo) = 0.0f;
+            rig.param (0, c.sendSlot) = 1.0f;
+            if (lowFromTheStart)
+                rig.param (c.level) = c.lowest;
+            rig.engine->stagePart (0, 0, oneModePart (440.0f, 0.02f));
+            rig.engine->pushHit (0, 1.0f, true);
+            rig.render (24000);
+            ASSERT_FALSE (rig.engine->voices[0].active);
+            rig.param (c.level) = c.lowest;
+            rig.render (2400, 64);
+        };
+        EngineRig rig, low;
+        play (rig, false);
+        play (low, true);
 
-        rig.param (c.level) = c.silent;
-        const size_t change = rig.left.size();
-        rig.render (2400, 64);
+        const size_t change = 24000;
+        auto differs = [&] (size_t from, size_t to)
+        {
+            for (size_t n = from; n < to; ++n)
+                if (rig.left[n] != low.left[n] || rig.right[n] != low.right[n])
+                    return true;
+            return false;
+        };
         EXPECT_GT (loudestIn (rig.left, change, change + 64) + loudestIn (rig.right, change, change + 64), 0.0f);
-        EXPECT_GT (loudestIn (rig.left, change + 640, change + 704) + loudestIn (rig.right, change + 640, change + 704), 0.0f);
-        EXPECT_EQ (loudestIn (rig.left, change + 720, change + 2400), 0.0f);
-        EXPECT_EQ (loudestIn (rig.right, change + 720, change + 2400), 0.0f);
+        EXPECT_TRUE (differs (change, change + 64));
+        EXPECT_TRUE (differs (change + 640, change + 704));
+        EXPECT_FALSE (differs (change + 720, change + 2400));
+        if (c.lowest == 0.0f)
+        {
+            EXPECT_EQ (loudestIn (rig.left, change + 720, change + 2400) + loudestIn (rig.right, change + 720, change + 2400), 0.0f);
+        }
     }
 }
 

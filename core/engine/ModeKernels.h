@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/engine/EngineBody.h"
+
+// The mode loops: a body's modes stepped through a run of samples with their state in
+// registers. Compiled twice, for plain x86-64 (SSE2) and for AVX2; both do the same
+// lane-wise multiplies and adds in the same order (no fused multiply-add), so a render
+// is the same bit for bit on every x86-64, and the engine uses the best the processor
+// offers.
+namespace vesk::tolvane::modes
+{
+
+// impulse and drive read `length` samples (at most 64); out receives the body's output.
+struct Kernels
+{
+    void (*step) (EngineBody&, const float* impulse, const float* drive, float* out, int length) noexcept;
+    void (*drive) (EngineBody&, const float* drive, float* out, int length) noexcept;
+    void (*ring) (EngineBody&, float* out, int length) noexcept;
+};
+
+extern const Kernels baseline; // any x86-64
+extern const Kernels avx2;     // only where the processor has AVX2
+
+// avx2 where the processor has it, else baseline; chosen once.
+const Kernels& chosen() noexcept;
+
+} // namespace vesk::tolvane::modes

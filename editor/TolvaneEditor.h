@@ -1,0 +1,232 @@
+#pragma once
+
+#include "editor/face/DotGrid.h"
+#include "ui/history/HistoryPanel.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
+#include "ui/standins/BraskView.h"
+#include "ui/standins/DrawerView.h"
+#include "ui/standins/KitView.h"
+#include "ui/standins/PadPanel.h"
+#include "ui/standins/RandomDock.h"
+#include "ui/standins/VaivenDock.h"
+#include "ui/thanks/NameSpot.h"
+#include "ui/thanks/Page.h"
+#include "ui/widgets/IconKey.h"
+#include "ui/widgets/Learnable.h"
+#include "ui/widgets/SkinButton.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+class VeskTolvaneProcessor;
+
+// The instrument's one window: a face of 1180 x 760 units scaled into the editor, one
+// control per sound parameter (the per-pad ones bound to the selected pad), the top row of
+// keys, the three views, the status line and the docks. It learns of the processor only by
+// polling on its timer; the processor reaches it only through its status hook.
+//
+// Members are declared in the order they are built; every attachment is declared after
+// every control, so attachments always go before the controls they drive.
+class VeskTolvaneEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    explicit VeskTolvaneEditor (VeskTolvaneProcessor&);
+    ~VeskTolvaneEditor() override;
+
+    // The face: always 1180 x 760 in its own units, scaled into the editor by a transform.
+    // Every child of the editor lives on it, except the tooltip window.
+    class Content : public juce::Component
+    {
+    public:
+        explicit Content (VeskTolvaneEditor&);
+        ~Content() override;
+        void paint (juce::Graphics&) override;
+        void resized() override;
+
+    private:
+        VeskTolvaneEditor& editor;
+        // The background's dots, made again when the skin or the size changes.
+        std::vector<vesk::tolvane::DotLayer> dots;
+        int dotsSkin = -1;
+        juce::Point<int> dotsSize;
+    };
+
+    // One per-pad control and the slot it drives on the bound pad. Not owning.
+    struct PadControl
+    {
+        int slot = 0;
+        juce::Slider* knob = nullptr;
+        juce::Button* toggle = nullptr;
+        juce::ComboBox* choice = nullptr;
+    };
+
+    // One module plate of the face: its heading and where it lies, in face units.
+    struct Plate
+    {
+        juce::String title;
+        juce::Rectangle<int> bounds;
+    };
+
+    // Mouse and keys: the editor hears the presses of all its children.
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+
+    // Switches the look at run time and stores the choice ("skin").
+    void applySkin (vesk::tolvane::Skin skin);
+
+    // The status line: shows the text at once; the timer clears it five seconds later
+    // unless a MIDI learn is waiting. Every call, even with the text already shown,
+    // restarts the five seconds.
+    void say (const juce::String& text);
+
+    // The 33 ms poll that brings the face up to date with the processor.
+    void timerCallback() override;
+
+    // Selects a pad (no undo step) and binds the per-pad controls to it; nothing happens
+    // when it is already selected and bound.
+    void selectPad (int pad);
+
+    // Controls and pad binding.
+    juce::Slider* knob (int param, const juce::String& label, const juce::String& tooltip, bool bipolar, int padSlot);
+    juce::Button* toggle (int param, const juce::String& label, const juce::String& tooltip, const juce::String& style,
+                          int padSlot);
+    juce::ComboBox* choice (int param, const juce::String& tooltip, int padSlot);
+    void buildControls();
+    void bindPad (int pad);
+
+    // Places every child of the face in its fixed design space.
+    void layoutContent();
+
+    // The docks. Each opens when closed and closes when open; opening closes the others.
+    void toggleWxyz();
+    void toggleVaiven();
+    void toggleHistory();
+    void toggleRandomDock();
+    void toggleResetPanel();
+
+    // Handlers of the keys and the MIDI learn menu; what each does is filled in with its
+    // menus and docks.
+    void showViewMenu();
+    void stepPreset (int direction);
+    void showPresetMenu();
+    void savePreset();
+    void showKitMenu (bool sequences);
+    void showMidiLinks();
+    void showClearMenu();
+    void chooseRecording (int body);
+    void playOrStop();
+    void showThanks();
+
+    // Every knob's style: rotary, dragged either way, no text box, the value in a bubble
+    // while dragged and for two seconds after the mouse leaves it.
+    static void styleKnob (juce::Slider& knob);
+
+    // The face's status strip, in face units.
+    juce::Rectangle<int> statusStrip() const;
+
+    // Whether the processor runs in the framework's standalone wrapper (PLAY and TEMPO).
+    bool isStandaloneWrapper() const;
+
+    VeskTolvaneProcessor& processor;
+    vesk::tolvane::LookAndFeel look;
+    Content content;
+
+    // The top row.
+    vesk::tolvane::ui::Learnable<juce::TextButton> prevKey { "<" };
+    vesk::tolvane::ui::Learnable<juce::TextButton> nextKey { ">" };
+    juce::TextButton presetKey;
+    juce::TextButton saveKey { "SAVE" };
+    juce::TextButton kitKey { "KIT" };
+    juce::TextButton seqKey { "SEQ" };
+    vesk::tolvane::ui::Learnable<juce::TextButton> playKey { "PLAY" };
+    vesk::tolvane::ui::IconKey midiKey { "MIDI", vesk::tolvane::ui::IconKey::midi };
+    SkinButton skinKey { "skin" };
+    vesk::tolvane::ui::Learnable<vesk::tolvane::ui::IconKey> randomKey;
+    vesk::tolvane::ui::Learnable<vesk::tolvane::ui::IconKey> undoKey;
+    vesk::tolvane::ui::Learnable<vesk::tolvane::ui::IconKey> redoKey;
+    vesk::tolvane::ui::Learnable<vesk::tolvane::ui::IconKey> historyKey;
+    vesk::tolvane::ui::Learnable<vesk::tolvane::ui::IconKey> resetKey;
+    vesk::tolvane::ui::IconKey wxyzKey;
+
+    std::unique_ptr<vesk::pad::Panel> wxyzPanel;
+    std::unique_ptr<vesk::tolvane::ui::VaivenDock> vaivenDock;
+
+    juce::TextButton vaivenKey;
+    vesk::tolvane::ui::Learnable<juce::Slider> tempoKnob;
+
+    vesk::tolvane::ui::BraskView braskView;
+    vesk::tolvane::ui::KitView kitView;
+    vesk::tolvane::ui::DrawerView drawerView;
+
+    juce::TextButton drawerAKey { "A" };
+    juce::TextButton drawerBKey { "B" };
+    juce::TextButton makePartKey { "MAKE A PART ..." };
+    juce::TextButton recInKey { "REC IN" };
+    juce::TextButton loudKey { "LOUD" };
+    juce::TextButton chanceKey { "CHANCE" };
+    juce::TextButton pitchKey { "PITCH" };
+    juce::TextButton clearKey { "CLEAR" };
+
+    int drawerSide = 0; // the body the parts drawer works on: 0 A, 1 B
+
+    juce::Rectangle<int> braskArea, kitArea, partsArea;
+
+    std::vector<std::unique_ptr<vesk::tolvane::ui::Learnable<juce::Slider>>> knobs;
+    std::vector<std::unique_ptr<vesk::tolvane::ui::Learnable<juce::TextButton>>> toggles;
+    std::vector<std::unique_ptr<juce::ComboBox>> choices;
+    std::vector<PadControl> padControls;
+    std::vector<Plate> plates;
+    std::vector<std::pair<juce::Component*, juce::String>> knobLabels;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> padSliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> padButtonAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> padComboAttachments;
+    int boundPad = -1;
+    juce::Slider* modesKnob = nullptr; // the A MODES knob, whose label tells how many modes ring
+
+    std::unique_ptr<vesk::tolvane::ui::RandomDock> randomDock;
+    std::unique_ptr<vesk::tolvane::ui::RandomDock> resetDock;
+    std::unique_ptr<vesk::tolvane::ui::HistoryPanel> historyPanel;
+
+    juce::TooltipWindow tooltipWindow { nullptr, 650 };
+    vesk::thanks::NameSpot nameSpot;
+    vesk::thanks::Page thanksPage;
+
+    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    std::array<float, 290> gestureSnapshot {};
+    int gestureCount = 0;
+
+    juce::String statusText;
+    juce::uint32 statusTime = 0;
+    juce::String hintText;
+    juce::String drawerMark;
+
+    float markSize = 15.0f;
+    std::map<juce::String, std::vector<juce::Component*>> moduleControls;
+
+private:
+    // Lights KIT and SEQ and names the kit, the sequence and the preset in the preset
+    // key's tooltip, when what they show is no longer what is loaded.
+    void refreshKitAndSequence();
+
+    // Repaints that part of the face, clipped to it; nothing when that leaves nothing.
+    void repaintFace (juce::Rectangle<int> area);
+
+    // Every per-pad attachment, each vector from its last to its first: sliders, buttons,
+    // combo boxes.
+    void destroyPadAttachments();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeskTolvaneEditor)
+};

@@ -1,0 +1,99 @@
+#include "editor/app/StandaloneApp.h"
+
+#include "editor/app/SavedState.h"
+#include "editor/settings/SettingsFiles.h"
+
+#include <iostream>
+
+namespace vesk::brask
+{
+
+StandaloneApp::StandaloneApp()
+{
+    properties.setStorageParameters (vesk::tolvane::applicationSettingsOptions());
+}
+
+StandaloneApp::~StandaloneApp() = default;
+
+const juce::String StandaloneApp::getApplicationName()
+{
+    return "VESK BRASK";
+}
+
+const juce::String StandaloneApp::getApplicationVersion()
+{
+    return "0.5.9";
+}
+
+bool StandaloneApp::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void StandaloneApp::anotherInstanceStarted (const juce::String&) {}
+
+std::unique_ptr<juce::StandalonePluginHolder> StandaloneApp::createPluginHolder()
+{
+    // No preferred device or setup, no channel configurations (the processor's main buses
+    // decide), MIDI inputs only as the saved setup enables them.
+    return std::make_unique<juce::StandalonePluginHolder> (properties.getUserSettings(), false, juce::String(),
+                                                           nullptr, juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
+                                                           false);
+}
+
+void StandaloneApp::initialise (const juce::String&)
+{
+    quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
+
+    // Checked before the holder reads it: the framework's reader would allocate whatever
+    // count a damaged state begins with.
+    dropDamagedState (*properties.getUserSettings());
+
+    // The window needs a display: with none, the holder plays alone.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        std::cerr << "VESK BRASK: NO DISPLAY, RUNNING WITHOUT A WINDOW UNTIL SIGINT OR SIGTERM" << std::endl;
+        windowlessHolder = createPluginHolder();
+        return;
+    }
+
+    // The program's own look comes with the editor; until then the framework's default
+    // look gives the window its background.
+    window = std::make_unique<juce::StandaloneFilterWindow> (
+        getApplicationName(),
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+        properties.getUserSettings(), false, juce::String(), nullptr,
+        juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+    window->setVisible (true);
+}
+
+void StandaloneApp::systemRequestedQuit()
+{
+    if (windowlessHolder != nullptr)
+        windowlessHolder->savePluginState();
+    if (window != nullptr)
+        window->getPluginHolder()->savePluginState();
+
+    // A menu or dialog still open would outlive the window: dismiss them and ask again.
+    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+    {
+        juce::Timer::callAfterDelay (100, [] {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+        return;
+    }
+    quit();
+}
+
+void StandaloneApp::shutdown()
+{
+    quitSignals = nullptr;
+    windowlessHolder = nullptr;
+    // The window saves its position, then its editor goes, then its holder with the
+    // processor, which saves the audio setup and the input mute.
+    window = nullptr;
+    properties.saveIfNeeded();
+}
+
+} // namespace vesk::brask

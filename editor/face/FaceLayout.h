@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Measures of the face's fixed 1180 x 760 design that do not need the editor.
+namespace vesk::tolvane
+{
+
+// The wordmark's letter height: as large as fits the width the top row leaves it (less
+// in the standalone, whose row also holds PLAY and TEMPO), never above 15, taken down to
+// a multiple of 0.1.
+float wordmarkSize (bool standalone);
+
+// The width that "VESK" and "BRASK" take at that height, 1.1 x height apart, rounded up.
+int wordmarkWidth (float markSize);
+
+// Where the control at that position (0 = first) of a module sits, given its plate; the
+// empty rectangle for a position the module does not have. Module keys: "STRIKER",
+// "BODY A", "WIRE", "DAMPER", "PAD", "CASE SPACE", "CASE ECHO" (both in the CASE plate,
+// SPACE on its upper row and ECHO on its lower one), "PLAY".
+juce::Rectangle<int> moduleControlBounds (const juce::String& module, int position, juce::Rectangle<int> plate);
+
+} // namespace vesk::tolvane

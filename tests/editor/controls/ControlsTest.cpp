@@ -1,0 +1,288 @@
+// The plates' 48 controls: what each is, what it says, what it drives, and how the per-pad
+// ones follow the selected pad.
+#include "editor/controls/ControlTable.h"
+
+#include "tests/editor/support/EditorRig.h"
+#include "tests/support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+
+using namespace vesk::tolvane;
+using vesk::test::EditorOptions;
+using vesk::test::EditorRig;
+using ui::Learnable;
+
+enum class Kind
+{
+    knob,
+    toggle,
+    choice
+};
+
+struct Expected
+{
+    const char* module;
+    int position;
+    int param; // slot for a per-pad control (on pad 1), else the global index
+    bool perPad;
+    Kind kind;
+    const char* label; // a knob's painted label or a switch's text; "" for a choice box
+    const char* tip;   // how the tooltip begins
+    bool bipolar;
+};
+
+constexpr bool pad = true, global = false;
+
+const Expected expected[] = {
+    { "STRIKER", 0, 30, pad, Kind::toggle, "ON", "STRIKER: what sets", false },
+    { "STRIKER", 1, 6, pad, Kind::choice, "", "STRIKER: what sets the body moving. HIT", false },
+    { "STRIKER", 2, 7, pad, Kind::knob, "HARD", "HARDNESS:", false },
+    { "STRIKER", 3, 8, pad, Kind::knob, "TIME", "TIME:", false },
+    { "STRIKER", 4, 9, pad, Kind::knob, "GRIT", "GRIT:", false },
+    { "STRIKER", 5, 31, pad, Kind::knob, "BEND", "BEND:", true },
+    { "STRIKER", 6, 32, pad, Kind::knob, "GLIDE", "GLIDE:", false },
+    { "BODY A", 0, 10, pad, Kind::toggle, "ON", "BODY A:", false },
+    { "BODY A", 1, 11, pad, Kind::knob, "SIZE", "SIZE:", false },
+    { "BODY A", 2, 12, pad, Kind::knob, "DECAY", "DECAY:", false },
+    { "BODY A", 3, 13, pad, Kind::knob, "MATERIAL", "MATERIAL:", false },
+    { "BODY A", 4, 14, pad, Kind::knob, "POSITION", "POSITION:", false },
+    { "BODY A", 5, 15, pad, Kind::knob, "BRIGHT", "BRIGHT:", true },
+    { "BODY A", 6, 16, pad, Kind::knob, "STRETCH", "STRETCH:", true },
+    { "BODY A", 7, 17, pad, Kind::knob, "MODES", "MODES:", false },
+    { "WIRE", 0, 18, pad, Kind::toggle, "ON", "WIRE: a second body", false },
+    { "WIRE", 1, 19, pad, Kind::choice, "", "WIRE TYPE:", false },
+    { "WIRE", 2, 20, pad, Kind::knob, "AMOUNT", "AMOUNT:", false },
+    { "WIRE", 3, 21, pad, Kind::knob, "BACK", "BACK:", false },
+    { "WIRE", 4, 25, pad, Kind::knob, "B LEVEL", "B LEVEL:", false },
+    { "WIRE", 5, 22, pad, Kind::knob, "B SIZE", "B SIZE:", false },
+    { "WIRE", 6, 23, pad, Kind::knob, "B DECAY", "B DECAY:", false },
+    { "WIRE", 7, 24, pad, Kind::knob, "B MAT", "B MATERIAL:", false },
+    { "DAMPER", 0, 26, pad, Kind::toggle, "ON", "DAMPER:", false },
+    { "DAMPER", 1, 27, pad, Kind::knob, "FELT", "FELT:", false },
+    { "DAMPER", 2, 28, pad, Kind::knob, "HAND", "HAND:", false },
+    { "DAMPER", 3, 29, pad, Kind::knob, "VELOCITY", "VELOCITY:", false },
+    { "PAD", 0, 0, pad, Kind::toggle, "ON", "PAD: this build plays", false },
+    { "PAD", 1, 1, pad, Kind::knob, "LEVEL", "LEVEL:", false },
+    { "PAD", 2, 2, pad, Kind::knob, "PAN", "PAN:", true },
+    { "PAD", 3, 3, pad, Kind::knob, "TUNE", "TUNE:", true },
+    { "PAD", 4, 4, pad, Kind::knob, "SPACE", "SPACE SEND:", false },
+    { "PAD", 5, 5, pad, Kind::knob, "ECHO", "ECHO SEND:", false },
+    { "CASE SPACE", 0, 268, global, Kind::toggle, "SPACE", "SPACE: the room", false },
+    { "CASE SPACE", 1, 269, global, Kind::choice, "", "SPACE TYPE:", false },
+    { "CASE SPACE", 2, 270, global, Kind::knob, "SIZE", "SPACE SIZE", false },
+    { "CASE SPACE", 3, 271, global, Kind::knob, "DECAY", "SPACE DECAY", false },
+    { "CASE SPACE", 4, 272, global, Kind::knob, "LEVEL", "SPACE LEVEL:", false },
+    { "CASE ECHO", 0, 273, global, Kind::toggle, "ECHO", "ECHO: the suite's echo", false },
+    { "CASE ECHO", 1, 274, global, Kind::choice, "", "ECHO TYPE:", false },
+    { "CASE ECHO", 2, 275, global, Kind::choice, "", "ECHO TIME:", false },
+    { "CASE ECHO", 3, 276, global, Kind::knob, "FEEDBACK", "ECHO FEEDBACK:", false },
+    { "CASE ECHO", 4, 277, global, Kind::knob, "LEVEL", "ECHO LEVEL", false },
+    { "PLAY", 0, 264, global, Kind::choice, "", "PLAY: KIT, the eight pads", false },
+    { "PLAY", 1, 265, global, Kind::toggle, "PATTERN", "PATTERN: THE PATTERN plays", false },
+    { "PLAY", 2, 266, global, Kind::choice, "", "RATE:", false },
+    { "PLAY", 3, 267, global, Kind::knob, "SWING", "SWING:", false },
+    { "PLAY", 4, 278, global, Kind::knob, "OUTPUT", "OUTPUT:", false },
+};
+
+juce::String labelOf (VeskTolvaneEditor& e, juce::Component* c)
+{
+    for (const auto& [knob, label] : e.knobLabels)
+        if (knob == c)
+            return label;
+    if (auto* b = dynamic_cast<juce::Button*> (c))
+        return b->getButtonText();
+    return {};
+}
+
+TEST (EditorControls, EveryControlOfThePlates)
+{
+    EditorRig rig;
+    auto& e = *rig;
+    ASSERT_EQ (std::size (expected), 48u);
+
+    const std::map<juce::String, size_t> counts { { "STRIKER", 7 }, { "BODY A", 8 }, { "WIRE", 8 }, { "DAMPER", 4 },
+                                                  { "PAD", 6 },     { "CASE SPACE", 5 }, { "CASE ECHO", 5 }, { "PLAY", 5 } };
+    ASSERT_EQ (e.moduleControls.size(), counts.size());
+    for (const auto& [module, n] : counts)
+        EXPECT_EQ (e.moduleControls[module].size(), n) << module;
+
+    for (const auto& x : expected)
+    {
+        SCOPED_TRACE (juce::String (x.module) + " " + juce::String (x.position));
+        auto* c = e.moduleControls[x.module][(size_t) x.position];
+        ASSERT_NE (c, nullptr);
+        EXPECT_EQ (c->getParentComponent(), &e.content);
+
+        switch (x.kind)
+        {
+            case Kind::knob:
+                EXPECT_NE (dynamic_cast<Learnable<juce::Slider>*> (c), nullptr);
+                EXPECT_EQ ((bool) c->getProperties()["bipolar"], x.bipolar);
+                ASSERT_TRUE (c->getProperties().contains ("bipolar"));
+                EXPECT_EQ (dynamic_cast<juce::Slider*> (c)->getTextBoxPosition(), juce::Slider::NoTextBox);
+                break;
+            case Kind::toggle:
+                EXPECT_NE (dynamic_cast<Learnable<juce::TextButton>*> (c), nullptr);
+                EXPECT_EQ (c->getProperties()["style"].toString(), "lamp");
+                EXPECT_TRUE (dynamic_cast<juce::Button*> (c)->getClickingTogglesState());
+                break;
+            case Kind::choice:
+            {
+                auto* box = dynamic_cast<juce::ComboBox*> (c);
+                ASSERT_NE (box, nullptr);
+                const auto& names = getParamSpec (x.param).choices;
+                ASSERT_EQ (box->getNumItems(), names.size());
+                for (int i = 0; i < names.size(); ++i)
+                {
+                    EXPECT_EQ (box->getItemId (i), i + 1);
+                    EXPECT_EQ (box->getItemText (i), names[i]);
+                }
+                break;
+            }
+        }
+
+        EXPECT_EQ (labelOf (e, c), x.label);
+        const auto tip = dynamic_cast<juce::SettableTooltipClient*> (c)->getTooltip();
+        EXPECT_TRUE (tip.startsWith (x.tip)) << tip;
+        // Only the eight ON switches say that OFF keeps their settings.
+        EXPECT_EQ (tip.endsWith (offKeeps), x.kind == Kind::toggle) << tip;
+        // On pad 1 a per-pad control drives its slot; a global one its own index.
+        EXPECT_EQ ((int) c->getProperties()["midiTarget"], x.param);
+    }
+
+    // Three knobs say only what they are.
+    EXPECT_EQ (dynamic_cast<juce::Slider*> (e.moduleControls["CASE SPACE"][2])->getTooltip(), "SPACE SIZE");
+    EXPECT_EQ (dynamic_cast<juce::Slider*> (e.moduleControls["CASE SPACE"][3])->getTooltip(), "SPACE DECAY");
+    EXPECT_EQ (dynamic_cast<juce::Slider*> (e.moduleControls["CASE ECHO"][4])->getTooltip(), "ECHO LEVEL");
+
+    // The per-pad controls, in the order made: every slot once.
+    const int slots[] = { 30, 6, 7, 8, 9, 31, 32, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                          20, 21, 25, 22, 23, 24, 26, 27, 28, 29, 0, 1, 2, 3, 4, 5 };
+    ASSERT_EQ (e.padControls.size(), std::size (slots));
+    for (size_t i = 0; i < std::size (slots); ++i)
+        EXPECT_EQ (e.padControls[i].slot, slots[i]);
+
+    EXPECT_EQ (e.modesKnob, dynamic_cast<juce::Slider*> (e.moduleControls["BODY A"][7]));
+    EXPECT_EQ (e.knobLabels.size(), e.knobs.size()); // the TEMPO knob has no painted label
+    EXPECT_EQ (e.sliderAttachments.size(), 8u);      // seven global knobs and TEMPO
+    EXPECT_EQ (e.buttonAttachments.size(), 3u);
+    EXPECT_EQ (e.comboAttachments.size(), 5u);
+}
+
+// Moves the control to a value other than the one it shows, as a player would.
+void moveControl (const VeskTolvaneEditor::PadControl& c)
+{
+    if (c.knob != nullptr)
+    {
+        const auto range = c.knob->getRange();
+        const auto target = c.knob->getValue() < range.getStart() + range.getLength() / 2 ? range.getEnd() : range.getStart();
+        c.knob->setValue (target, juce::sendNotificationSync);
+    }
+    else if (c.toggle != nullptr)
+    {
+        c.toggle->setToggleState (! c.toggle->getToggleState(), juce::sendNotificationSync);
+    }
+    else
+    {
+        c.choice->setSelectedId (c.choice->getSelectedId() == 1 ? 2 : 1, juce::sendNotificationSync);
+    }
+}
+
+std::array<float, numParams> rawValues (VeskTolvaneProcessor& p)
+{
+    std::array<float, numParams> v {};
+    for (int i = 0; i < numParams; ++i)
+        v[(size_t) i] = p.raw[(size_t) i]->load();
+    return v;
+}
+
+TEST (EditorControls, ThePerPadControlsFollowTheBoundPad)
+{
+    EditorRig rig;
+    auto& e = *rig;
+    auto& p = *rig.processor;
+
+    for (const int bound : { 0, 3, 7 })
+    {
+        SCOPED_TRACE ("pad " + juce::String (bound));
+        e.bindPad (bound);
+        EXPECT_EQ (e.boundPad, bound);
+        EXPECT_EQ (e.padSliderAttachments.size() + e.padButtonAttachments.size() + e.padComboAttachments.size(), 33u);
+
+        for (const auto& c : e.padControls)
+        {
+            SCOPED_TRACE ("slot " + juce::String (c.slot));
+            const auto index = padParam (bound, c.slot);
+            juce::Component* control = c.knob != nullptr ? (juce::Component*) c.knob
+                                       : c.toggle != nullptr ? (juce::Component*) c.toggle
+                                                             : (juce::Component*) c.choice;
+            EXPECT_EQ ((int) control->getProperties()["midiTarget"], index);
+
+            const auto before = rawValues (p);
+            moveControl (c);
+            const auto after = rawValues (p);
+            for (int i = 0; i < numParams; ++i)
+            {
+                if (i == index)
+                    EXPECT_NE (after[(size_t) i], before[(size_t) i]);
+                else
+                    EXPECT_EQ (after[(size_t) i], before[(size_t) i]) << "parameter " << i;
+            }
+        }
+
+        // The globals never move with the pad.
+        std::set<int> globals;
+        for (const auto& [module, controls] : e.moduleControls)
+            for (auto* c : controls)
+                if (const int target = c->getProperties()["midiTarget"]; target >= firstGlobal)
+                    globals.insert (target);
+        EXPECT_EQ (globals.size(), 15u);
+        EXPECT_EQ (*globals.begin(), 264);
+        EXPECT_EQ (*globals.rbegin(), 278);
+    }
+}
+
+TEST (EditorControls, BindingTheBoundPadAgainKeepsTheValues)
+{
+    EditorRig rig;
+    auto& e = *rig;
+    e.bindPad (2);
+    auto* level = e.moduleControls["PAD"][1];
+    auto* knob = dynamic_cast<juce::Slider*> (level);
+    knob->setValue (knob->getMinimum() + 0.3 * (knob->getMaximum() - knob->getMinimum()), juce::sendNotificationSync);
+    const auto shown = knob->getValue();
+
+    e.bindPad (2);
+    EXPECT_EQ (e.padSliderAttachments.size() + e.padButtonAttachments.size() + e.padComboAttachments.size(), 33u);
+    EXPECT_DOUBLE_EQ (knob->getValue(), shown);
+    EXPECT_EQ ((int) level->getProperties()["midiTarget"], padParam (2, slot::level));
+
+    // And the parameter still answers the knob.
+    knob->setValue (knob->getMinimum(), juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (rig.processor->raw[(size_t) padParam (2, slot::level)]->load(), (float) knob->getMinimum());
+}
+
+TEST (EditorControls, TheParameterMovesTheBoundKnobOnly)
+{
+    EditorRig rig;
+    auto& e = *rig;
+    e.selectPad (4); // selected too, or the timer binds the selected pad again
+    auto* tune = dynamic_cast<juce::Slider*> (e.moduleControls["PAD"][3]);
+    const auto shown = tune->getValue();
+
+    // Pad 1's TUNE changes nothing on the face while pad 5 is bound.
+    rig.processor->params[(size_t) padParam (0, slot::tune)]->setValueNotifyingHost (0.9f);
+    vesk::test::pump (50);
+    EXPECT_DOUBLE_EQ (tune->getValue(), shown);
+
+    rig.processor->params[(size_t) padParam (4, slot::tune)]->setValueNotifyingHost (0.9f);
+    vesk::test::pumpUntil ([&] { return tune->getValue() != shown; });
+    EXPECT_NE (tune->getValue(), shown);
+}
+
+} // namespace

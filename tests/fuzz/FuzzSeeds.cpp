@@ -1,0 +1,121 @@
+// Writes small valid inputs for every fuzz target into <folder>/<target>/, for
+// scripts/fuzz.sh to start each fuzzer from: part texts and part files from the factory
+// library, short recordings in each format with a reader, parameter sets, and the
+// processor's saved states and MIDI map trees.
+#include "core/factory/FactoryParts.h"
+#include "core/params/ParamBounds.h"
+#include "core/params/PartFile.h"
+#include "core/params/PartText.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace vesk::tolvane;
+
+namespace
+{
+juce::File target (const juce::File& root, const char* name)
+{
+    auto folder = root.getChildFile (name);
+    folder.createDirectory();
+    return folder;
+}
+
+// A struck bell, short and quiet enough to keep the inputs small.
+juce::AudioBuffer<float> bell (double rate, int channels, int length)
+{
+    juce::AudioBuffer<float> audio (channels, length);
+    for (int c = 0; c < channels; ++c)
+        for (int n = 0; n < length; ++n)
+        {
+            const double t = n / rate;
+            audio.setSample (c, n, (float) (0.5 * std::exp (-t * 8.0) * (std::sin (2 * juce::MathConstants<double>::pi * 440.0 * t)
+                                                                           + 0.3 * std::sin (2 * juce::MathConstants<double>::pi * 1214.0 * t))));
+        }
+    return audio;
+}
+
+bool writeAudio (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& audio,
+                 double rate, int bits, int quality = 0)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), bits, {}, quality));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+// MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz, mono: a header and side
+// information of zeros, which decode as silence; no encoder is at hand.
+void writeSilentMp3 (const juce::File& file, int frames)
+{
+    juce::MemoryBlock bytes;
+    for (int f = 0; f < frames; ++f)
+    {
+        const uint8_t header[] = { 0xff, 0xfb, 0x90, 0xc4 }; // 128 kbit/s, 44.1 kHz, mono
+        bytes.append (header, sizeof (header));
+        juce::MemoryBlock body (417 - 4, true);
+        bytes.append (body.getData(), body.getSize());
+    }
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+}
+} // namespace
+
+void writeProcessorSeeds (const juce::File& root); // StateSeeds.cpp
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const juce::File root = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+
+    const auto& parts = getFactoryParts();
+    const auto texts = target (root, "part_text");
+    const auto files = target (root, "part_file");
+    for (size_t i = 0; i < parts.size(); i += 6)
+    {
+        texts.getChildFile ("factory" + juce::String ((int) i)).replaceWithText (toText (parts[i].part));
+        savePartFile (files.getChildFile ("factory" + juce::String ((int) i) + ".part"), parts[i].name, parts[i].part);
+    }
+    texts.getChildFile ("edges").replaceWithText ("v1;5;1;1e999,-0.5,2 0,1,1;3.AAAB");
+
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
+    const auto mono = bell (8000.0, 1, 1600), stereo = bell (11025.0, 2, 2205);
+    bool written = true;
+    written &= writeAudio (wav, target (root, "analyse_wav").getChildFile ("mono16.wav"), mono, 8000.0, 16);
+    written &= writeAudio (wav, target (root, "analyse_wav").getChildFile ("stereo24.wav"), stereo, 11025.0, 24);
+    written &= writeAudio (wav, target (root, "analyse_wav").getChildFile ("float.wav"), mono, 8000.0, 32);
+    written &= writeAudio (aiff, target (root, "analyse_aiff").getChildFile ("mono16.aiff"), mono, 8000.0, 16);
+    written &= writeAudio (aiff, target (root, "analyse_aiff").getChildFile ("stereo24.aiff"), stereo, 11025.0, 24);
+    written &= writeAudio (flac, target (root, "analyse_flac").getChildFile ("mono16.flac"), mono, 8000.0, 16);
+    written &= writeAudio (flac, target (root, "analyse_flac").getChildFile ("stereo24.flac"), stereo, 11025.0, 24);
+    written &= writeAudio (ogg, target (root, "analyse_ogg").getChildFile ("mono.ogg"), mono, 8000.0, 16, 2);
+    written &= writeAudio (ogg, target (root, "analyse_ogg").getChildFile ("stereo.ogg"), stereo, 11025.0, 16, 2);
+    writeSilentMp3 (target (root, "analyse_mp3").getChildFile ("silence.mp3"), 8);
+
+    const auto& bounds = getParamBounds();
+    target (root, "engine_values").getChildFile ("defaults").replaceWithData (bounds.fallback, sizeof (bounds.fallback));
+    target (root, "engine_values").getChildFile ("highest").replaceWithData (bounds.hi, sizeof (bounds.hi));
+
+    writeProcessorSeeds (root);
+
+    if (! written)
+    {
+        std::fprintf (stderr, "a recording could not be written\n");
+        return 1;
+    }
+    return 0;
+}

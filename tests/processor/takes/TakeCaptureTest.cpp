@@ -1,0 +1,233 @@
+// The audio thread's half of REC IN, through processBlock: the inputs summed into two
+// channels, the input level, and the take from its first loud frame on.
+#include "tests/processor/takes/TakeRig.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using vesk::test::Host;
+
+namespace
+{
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+void fill (juce::AudioBuffer<float>& buffer, float value)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), value, buffer.getNumSamples());
+}
+} // namespace
+
+// |left| + |right| must rise above 0.004; a frame at exactly 0.004, or one that is
+// not a number, leaves REC IN waiting.
+TEST (TakeCapture, StartsOnTheFirstFrameAboveTheThreshold)
+{
+    auto processor = vesk::test::makeProcessor();
+    Host host (*processor);
+    processor->toggleRecIn (0);
+
+    auto& in = host.buffer;
+    in.clear();
+    for (int i = 100; i < 300; ++i)
+    {
+        const bool even = i < 200;
+        in.setSample (0, i, even ? 0.004f : 0.002f);
+        in.setSample (1, i, even ? 0.0f : -0.002f);
+    }
+    in.setSample (0, 50, notANumber);
+    in.setSample (0, 300, 0.0041f);
+    for (int i = 301; i < 512; ++i)
+    {
+        in.setSample (0, i, 0.1f);
+        in.setSample (1, i, -0.1f);
+    }
+    processor->processBlock (in, host.midi);
+
+    EXPECT_EQ (processor->takeState.load(), 2);
+    EXPECT_EQ (processor->takeWritten.load(), 212);
+    EXPECT_EQ (processor->takeBuffer.getSample (0, 0), 0.0041f);
+    EXPECT_EQ (processor->takeBuffer.getSample (1, 0), 0.0f);
+    EXPECT_EQ (processor->takeBuffer.getSample (0, 1), 0.1f);
+    EXPECT_EQ (processor->takeBuffer.getSample (1, 211), -0.1f);
+    EXPECT_EQ (in.getMagnitude (0, 512), 0.0f); // the input never reaches the output
+}
+
+// The main input and, when it is on, the side input are added; a mono bus feeds both
+// sides, and channels that belong to no enabled input are never read.
+TEST (TakeCapture, AddsTheInputBusesIntoTwoChannels)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        const char* label;
+        Set main, side;
+        std::vector<float> channels; // the value on each channel of the block's buffer
+        float left, right;
+    };
+    const std::vector<Case> cases = {
+        { "stereo main", Set::stereo(), Set::disabled(), { 0.1f, 0.2f }, 0.1f, 0.2f },
+        { "mono main", Set::mono(), Set::disabled(), { 0.1f, 0.7f }, 0.1f, 0.1f },
+        { "main and side", Set::stereo(), Set::stereo(), { 0.1f, 0.2f, 0.05f, 0.3f }, 0.15f, 0.5f },
+        { "mono side", Set::stereo(), Set::mono(), { 0.1f, 0.2f, 0.05f }, 0.15f, 0.25f },
+        { "side alone", Set::disabled(), Set::stereo(), { 0.05f, 0.3f }, 0.05f, 0.3f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto processor = vesk::test::makeProcessor();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.main);
+        layout.inputBuses.add (c.side);
+        layout.outputBuses.add (Set::stereo());
+        ASSERT_TRUE (processor->setBusesLayout (layout));
+
+        processor->setRateAndBufferSizeDetails (48000.0, 256);
+        processor->prepareToPlay (48000.0, 256);
+        processor->toggleRecIn (0);
+        juce::AudioBuffer<float> buffer ((int) c.channels.size(), 256);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 2; ++block)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), c.channels[(size_t) ch], 256);
+            processor->processBlock (buffer, midi);
+        }
+
+        ASSERT_EQ (processor->takeWritten.load(), 512);
+        for (const int frame : { 0, 511 })
+        {
+            EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (0, frame), c.left);
+            EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (1, frame), c.right);
+        }
+        EXPECT_FLOAT_EQ (processor->inputLevel.load(), std::max (c.left, c.right));
+        EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+    }
+}
+
+// Samples that are not finite go into the take as silence and cannot pin the meter.
+TEST (TakeCapture, NonFiniteSamplesAreStoredAsZeroAndOnlyLetTheLevelDecay)
+{
+    auto processor = vesk::test::makeProcessor();
+    Host host (*processor);
+    processor->toggleRecIn (0);
+
+    fill (host.buffer, 0.5f);
+    processor->processBlock (host.buffer, host.midi);
+    ASSERT_EQ (processor->takeState.load(), 2);
+    EXPECT_FLOAT_EQ (processor->inputLevel.load(), 0.5f);
+
+    fill (host.buffer, 0.9f);
+    host.buffer.setSample (0, 10, notANumber);
+    host.buffer.setSample (1, 20, infinity);
+    host.buffer.setSample (0, 30, -infinity);
+    processor->processBlock (host.buffer, host.midi);
+    EXPECT_NEAR (processor->inputLevel.load(), 0.5f * std::exp2 (-512.0f / 4800.0f), 1.0e-6f);
+
+    const auto& take = processor->takeBuffer;
+    EXPECT_EQ (take.getSample (0, 512 + 10), 0.0f);
+    EXPECT_EQ (take.getSample (1, 512 + 10), 0.9f);
+    EXPECT_EQ (take.getSample (1, 512 + 20), 0.0f);
+    EXPECT_EQ (take.getSample (0, 512 + 30), 0.0f);
+    EXPECT_EQ (take.getSample (0, 512 + 31), 0.9f);
+}
+
+TEST (TakeCapture, TheLevelHalvesEveryTenthOfASecondWithoutNewPeaks)
+{
+    auto processor = vesk::test::makeProcessor();
+    Host host (*processor, 48000.0, 480);
+    host.buffer.clear();
+    host.buffer.setSample (1, 100, -0.8f); // not armed: the meter runs all the same
+    processor->processBlock (host.buffer, host.midi);
+    EXPECT_FLOAT_EQ (processor->inputLevel.load(), 0.8f);
+
+    vesk::test::silence (host, 10);
+    EXPECT_NEAR (processor->inputLevel.load(), 0.4f, 1.0e-5f);
+    vesk::test::silence (host, 10);
+    EXPECT_NEAR (processor->inputLevel.load(), 0.2f, 1.0e-5f);
+
+    fill (host.buffer, 0.1f); // quieter than the level: it keeps decaying
+    processor->processBlock (host.buffer, host.midi);
+    EXPECT_NEAR (processor->inputLevel.load(), 0.2f * std::exp2 (-0.1f), 1.0e-5f);
+    EXPECT_EQ (processor->takeState.load(), 0);
+}
+
+// A block the capture buffer cannot hold is skipped whole: the take and the meter
+// stay as they were.
+TEST (TakeCapture, ABlockLargerThanTheCaptureBufferRecordsNothing)
+{
+    auto processor = vesk::test::makeProcessor();
+    Host host (*processor, 48000.0, 512);
+    ASSERT_EQ (processor->capture.getNumSamples(), 8192);
+    processor->toggleRecIn (0);
+    fill (host.buffer, 0.3f);
+    processor->processBlock (host.buffer, host.midi);
+    ASSERT_EQ (processor->takeWritten.load(), 512);
+
+    juce::AudioBuffer<float> large (2, 8193);
+    fill (large, 0.9f);
+    processor->processBlock (large, host.midi);
+    EXPECT_EQ (processor->takeWritten.load(), 512);
+    EXPECT_FLOAT_EQ (processor->inputLevel.load(), 0.3f);
+    EXPECT_EQ (processor->takeState.load(), 2);
+}
+
+// A new device drops whatever REC IN was doing.
+TEST (TakeCapture, PreparingAgainDropsTheTake)
+{
+    const vesk::test::FreshMusicFolder music;
+    for (const bool recording : { false, true })
+    {
+        SCOPED_TRACE (recording ? "recording" : "armed");
+        auto processor = vesk::test::makeProcessor();
+        Host host (*processor);
+        processor->toggleRecIn (0);
+        fill (host.buffer, recording ? 0.5f : 0.0f);
+        processor->processBlock (host.buffer, host.midi);
+        ASSERT_EQ (processor->takeState.load(), recording ? 2 : 1);
+
+        processor->prepareToPlay (44100.0, 256);
+        EXPECT_EQ (processor->takeState.load(), 0);
+        EXPECT_EQ (processor->takeWritten.load(), 0);
+        EXPECT_EQ (processor->takeBuffer.getNumSamples(), 44100 * 60);
+        processor->landTake();
+        EXPECT_TRUE (vesk::test::takeFiles().isEmpty());
+    }
+}
+
+// Capturing, the meter and a whole take up to its end allocate nothing on the audio
+// thread, with the side input on.
+TEST (TakeCapture, NeverAllocates)
+{
+    auto processor = vesk::test::makeProcessor();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (processor->setBusesLayout (layout));
+    processor->setRateAndBufferSizeDetails (8000.0, 512);
+    processor->prepareToPlay (8000.0, 512);
+
+    juce::AudioBuffer<float> buffer (4, 512);
+    juce::MidiBuffer midi;
+    long allocations = 0;
+    int phase = 0;
+    for (int block = 0; block < 1000; ++block)
+    {
+        if (block == 10)
+            processor->toggleRecIn (0); // on the message thread, between blocks
+        for (int c = 0; c < 4; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, block < 20 ? 0.0f : 0.3f * std::sin (0.05f * (float) (phase + i)) * (c % 2 == 0 ? 1.0f : -1.0f));
+        phase += 512;
+        const vesk::test::AllocationCounter counter;
+        processor->processBlock (buffer, midi);
+        allocations += counter.count();
+    }
+    EXPECT_EQ (processor->takeState.load(), 3); // the take ran to its end
+    EXPECT_EQ (processor->takeWritten.load(), 480000);
+    EXPECT_EQ (allocations, 0);
+}
