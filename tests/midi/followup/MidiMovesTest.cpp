@@ -253,3 +253,27 @@ TEST (MidiMoves, AValueTheUserSetsAfterMidiIsTheUsers)
     pump (600);
     EXPECT_EQ (rig.labels(), juce::StringArray ("CLICK"));
 }
+
+TEST (MidiMoves, ARollWhileAMoveWaitsKeepsItsStepWhole)
+{
+    Moves rig;
+    rig.link (global::tempo); // no group of a roll touches the tempo
+    rig.processor->undoManager.clearUndoHistory();
+    const float tempoBefore = rig.value (global::tempo);
+    const auto patternBefore = rig.processor->held.pattern;
+
+    rig.cc (1, 7, 127);
+    rig.processor->roll ({ "CASE", "PATTERN", "EVERY PAD" }, 1.0f);
+    pump (600);
+
+    const auto labels = rig.labels();
+    ASSERT_EQ (labels.size(), 2);
+    EXPECT_EQ (labels[1], "MIDI");
+
+    // The roll's one step holds its pattern as well as its values.
+    rig.processor->undoManager.undo();
+    EXPECT_TRUE (rig.processor->held.pattern == patternBefore);
+    EXPECT_NE (rig.value (global::tempo), tempoBefore);
+    rig.processor->undoManager.undo();
+    EXPECT_FLOAT_EQ (rig.value (global::tempo), tempoBefore);
+}
