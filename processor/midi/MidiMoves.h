@@ -66,9 +66,6 @@ public:
     // Writes every marked value into the history now (message thread).
     void settle() { settle (-1); }
 
-    // The name of the last step opened for MIDI moves, empty before the first.
-    const juce::String& getStepName() const noexcept { return stepName; }
-
 private:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
