@@ -360,6 +360,5 @@ void VeskTolvaneEditor::stepPreset (int) {}
 void VeskTolvaneEditor::showPresetMenu() {}
 void VeskTolvaneEditor::savePreset() {}
 void VeskTolvaneEditor::showKitMenu (bool) {}
-void VeskTolvaneEditor::showMidiLinks() {}
 void VeskTolvaneEditor::showClearMenu() {}
 void VeskTolvaneEditor::chooseRecording (int) {}

@@ -7,6 +7,7 @@
 #include "core/params/Transport.h"
 #include "midi/map/MidiMap.h"
 #include "pad/engine/Engine.h"
+#include "processor/midi/MidiMoves.h"
 #include "processor/records/Held.h"
 #include "processor/records/LiveRoll.h"
 #include "processor/records/Shore.h"
@@ -173,9 +174,15 @@ public:
     void applySequence (const Values& newValues, const vesk::tolvane::Pattern& pattern, const juce::String& name);
 
     //==============================================================================
-    // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program
-    // changes and the MIDI actions that links posted.
+    // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: learn
+    // hints, the report of a learned link, program changes and the MIDI actions that
+    // links posted.
     void runMidi();
+    // The display text of a MIDI target: the parameter's name upper-cased, "PAD X" ..
+    // "PAD W", or the action's name; empty for any other number.
+    juce::String describeMidiTarget (int target) const;
+    // "RANDOM" .. "REDO" for actions 0..8, else empty.
+    static juce::String getMidiActionName (int action);
     // REC IN: its key arms it or stops it (ontoB: body B when every body is full);
     // the timer lands a finished take as a file in Takes and a part on the next empty
     // body. Every step is said through onSay.
@@ -246,6 +253,9 @@ public:
     std::atomic<bool> programChange { true };
     std::atomic<bool> thru { false };
     juce::MidiBuffer filteredMidi;
+
+    // Parameter moves from MIDI reach the undo history as steps of their own.
+    vesk::tolvane::MidiMoves midiMoves { *this, parameters, undoManager };
 
     // The WXYZ pad; it listens to the parameter tree, so it goes before the tree does.
     std::unique_ptr<vesk::pad::Engine> padEngine;

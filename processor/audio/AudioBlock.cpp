@@ -100,7 +100,11 @@ void VeskTolvaneProcessor::snapshotValues() noexcept
 void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer& midi) noexcept
 {
     if (midiMap != nullptr)
+    {
+        // What the map moves is marked, so it reaches the history as a step of its own.
+        const vesk::tolvane::MidiMoves::Pass pass;
         midiMap->process (midi);
+    }
 }
 
 void VeskTolvaneProcessor::updatePadClock (const Transport& transport) noexcept

@@ -124,6 +124,10 @@ void VeskTolvaneProcessor::roll (const juce::StringArray& groups, float amount)
 
     liveRoll = std::move (*next);
 
+    // MIDI moves still waiting for the tree go in first, as a step of their own; any
+    // that arrive meanwhile join the roll, whose held step comes after its values.
+    midiMoves.settle();
+    const MidiMoves::Joining joining (midiMoves);
     undoManager.beginNewTransaction (ui::HistoryPanel::name (rollLabel (groups, amount)));
     const Held before = held;
 
@@ -191,8 +195,12 @@ void VeskTolvaneProcessor::blendLive (float amount)
             parameter->endChangeGesture();
         }
     }
-    // The tree takes the values now, so they join the transaction that is open.
-    parameters.copyState();
+    // The tree takes the values now, so they join the transaction that is open; MIDI
+    // moves it writes with them do too, rather than opening a step in between.
+    {
+        const MidiMoves::Joining joining (midiMoves);
+        parameters.copyState();
+    }
 
     const auto applied = currentValues();
     std::copy (applied.begin(), applied.end(), r.lastApplied);
