@@ -286,6 +286,14 @@ void VeskTolvaneEditor::say (const juce::String& text)
     repaintFace (statusStrip());
 }
 
+std::function<void (const juce::String&)> VeskTolvaneEditor::sayIfHere()
+{
+    return [editor = juce::Component::SafePointer<VeskTolvaneEditor> (this)] (const juce::String& text) {
+        if (editor != nullptr)
+            editor->say (text);
+    };
+}
+
 void VeskTolvaneEditor::applySkin (Skin skin)
 {
     currentSkin() = (int) skin;

@@ -78,6 +78,9 @@ public:
     // Presses on these are not the editor's: the views and docks that make their own
     // undo steps and menus.
     bool handlesOwnGestures (const juce::Component* c) const;
+    // Puts the parameter changes the tree has not recorded yet into the steps they
+    // belong to, before a new step opens.
+    void settleHistory();
     // A counted press: the values as they stand, and a new unnamed undo transaction.
     void beginGesture();
     // Names the open transaction after what moved since the press, unless it is empty or
@@ -97,6 +100,9 @@ public:
     // unless a MIDI learn is waiting. Every call, even with the text already shown,
     // restarts the five seconds.
     void say (const juce::String& text);
+    // A status hook for work that ends later (a menu): it says the text while this
+    // editor exists, and does nothing once it has gone.
+    std::function<void (const juce::String&)> sayIfHere();
 
     // The 33 ms poll that brings the face up to date with the processor.
     void timerCallback() override;

@@ -7,14 +7,23 @@
 
 using namespace vesk::tolvane;
 
+void VeskTolvaneEditor::settleHistory()
+{
+    // The tree records parameter changes on a timer of its own, so changes made before a
+    // new step could still land in it: MIDI's go into a step of their own, the rest into
+    // the step that is open.
+    processor.midiMoves.settle();
+    processor.parameters.copyState();
+}
+
 void VeskTolvaneEditor::beginGesture()
 {
-    // The tree records parameter changes on a timer of its own, so changes made before
-    // this press could still land in its step: they go into the step they belong to now.
-    processor.parameters.copyState();
+    settleHistory();
     gestureSnapshot = liveValues (processor);
     ++gestureCount;
     processor.undoManager.beginNewTransaction();
+    // MIDI moves while the mouse is down join this step.
+    processor.midiMoves.setPressHeld (true);
 }
 
 void VeskTolvaneEditor::nameGesture()

@@ -100,7 +100,7 @@ void VeskTolvaneEditor::backOut()
     {
         // A step of its own: the two settings would otherwise join whatever step is open,
         // usually the last click's, and one UNDO would take back both.
-        processor.parameters.copyState();
+        settleHistory();
         processor.undoManager.beginNewTransaction (ui::HistoryPanel::name ("WXYZ  DRIVE AND HOLD OFF"));
         pad.setDrive (false);
         pad.setHold (false);

@@ -3,6 +3,7 @@
 // which its release names.
 #include "editor/TolvaneEditor.h"
 
+#include "midi/menus/LearnMenus.h"
 #include "processor/VeskTolvaneProcessor.h"
 #include "ui/widgets/PopupClick.h"
 
@@ -39,7 +40,10 @@ void VeskTolvaneEditor::mouseDown (const juce::MouseEvent& e)
     {
         const auto* target = nearestTarget (e.eventComponent);
         if (target != nullptr && (int) *target >= 0)
+        {
+            ui::showMidiMenu (processor, (int) *target, e.eventComponent, sayIfHere());
             return;
+        }
 
         if (e.eventComponent == &content)
             for (const auto& zone : moduleZones())
@@ -59,6 +63,7 @@ void VeskTolvaneEditor::mouseUp (const juce::MouseEvent& e)
         return;
 
     nameGesture();
+    processor.midiMoves.setPressHeld (false);
 
     // A change that reaches the parameters only after the release is named a little
     // later, unless another press has begun a step of its own by then.

@@ -4,6 +4,7 @@
 
 #include "editor/TolvaneEditor.h"
 #include "editor/params/LiveValues.h"
+#include "midi/menus/LearnMenus.h"
 #include "ui/history/HistoryPanel.h"
 
 #include <algorithm>
@@ -94,6 +95,10 @@ void VeskTolvaneEditor::moduleMenuChosen (int result, const juce::String& title,
         processor.setValues (values, ui::HistoryPanel::name (label));
         say (label + "   (UNDO TAKES IT BACK)");
     }
+    else if (result == moduleLearnItem)
+    {
+        ui::showMidiMenuFor (processor, switches, title, &content, sayIfHere());
+    }
 }
 
 void VeskTolvaneEditor::togglePadModule (int pad, int slotIndex)
@@ -105,8 +110,10 @@ void VeskTolvaneEditor::togglePadModule (int pad, int slotIndex)
     if (label.endsWith (" ON"))
         label = label.dropLastCharacters (3);
     label += was ? " OFF" : " ON";
+    settleHistory();
     processor.undoManager.beginNewTransaction (ui::HistoryPanel::name (label));
 
+    const MidiMoves::Joining joining (processor.midiMoves);
     auto* parameter = processor.params[(size_t) index];
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (was ? 0.0f : 1.0f);

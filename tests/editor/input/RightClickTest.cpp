@@ -5,6 +5,7 @@
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/Presses.h"
 #include "tests/editor/support/ShownMenu.h"
+#include "editor/modules/ModuleMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,58 @@ protected:
     EditorRig rig;
     VeskTolvaneEditor& e = *rig;
 };
+
+juce::Slider& knobFor (VeskTolvaneEditor& e, int slotIndex)
+{
+    for (const auto& c : e.padControls)
+        if (c.slot == slotIndex && c.knob != nullptr)
+            return *c.knob;
+    throw std::logic_error ("no such knob");
+}
+
+TEST_F (RightClicks, AControlInAPlateOpensItsOwnMidiMenuAndDoesNotMove)
+{
+    e.selectPad (2);
+    auto& hard = knobFor (e, slot::hard);
+    const auto before = hard.getValue();
+    for (const auto button : { Button::right, Button::ctrlLeft })
+    {
+        const auto o = on (hard, button);
+        EXPECT_FALSE (o.counted);
+        ASSERT_FALSE (o.menu.isEmpty());
+        EXPECT_EQ (o.menu[0], "3 HARDNESS  |  MIDI");
+        EXPECT_EQ (hard.getValue(), before);
+    }
+
+    // Keys with an action's target, and a part of a control that carries the target.
+    auto o = on (e.randomKey);
+    ASSERT_FALSE (o.menu.isEmpty());
+    EXPECT_EQ (o.menu[0], "RANDOM  |  MIDI");
+
+    juce::ComboBox* striker = nullptr;
+    for (const auto& c : e.padControls)
+        if (c.slot == slot::striker)
+            striker = c.choice;
+    ASSERT_NE (striker, nullptr);
+    ASSERT_GT (striker->getNumChildComponents(), 0);
+    o = on (*striker->getChildComponent (0));
+    ASSERT_FALSE (o.menu.isEmpty());
+    EXPECT_EQ (o.menu[0], "3 STRIKER  |  MIDI");
+}
+
+TEST_F (RightClicks, TheModuleMenusLearnItemOpensTheMenuOfItsSwitches)
+{
+    std::vector<int> targets, switches;
+    for (const auto& zone : e.moduleZones())
+        if (zone.title == "CASE")
+            e.collectModule (zone, targets, switches);
+    e.moduleMenuChosen (moduleLearnItem, "CASE", targets, switches);
+    const auto menu = shownMenuTexts();
+    ASSERT_EQ (menu.size(), 3);
+    EXPECT_EQ (menu[0], "CASE  |  MIDI");
+    EXPECT_TRUE (menu[1].startsWith ("MIDI LEARN SPACE  -  "));
+    EXPECT_TRUE (menu[2].startsWith ("MIDI LEARN ECHO  -  "));
+}
 
 TEST_F (RightClicks, TheBarePlateOpensItsModuleMenuWithEitherPopupClick)
 {

@@ -30,7 +30,12 @@ inline juce::StringArray shownMenuTexts()
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* c = desktop.getComponent (i); c != nullptr && c->isCurrentlyModal (false))
+        {
+            // A menu shown at a component that is not accessible itself (a combo box's
+            // label) comes up with its items' accessibility off, and with it their texts.
+            c->setAccessible (true);
             detail::collectMenuItems (*c, texts);
+        }
     return texts;
 }
 
