@@ -181,6 +181,40 @@ TEST_F (Gestures, ASwitchClickIsItsOwnNamedStepWhateverTheTreesTimerDoes)
     EXPECT_EQ (newest(), "EARLIER");
 }
 
+// A MIDI move, as the MIDI stage marks it.
+void midiMove (VeskTolvaneProcessor& p, int index, float value)
+{
+    setReal (p, index, value);
+    p.midiMoves.mark (index);
+}
+
+TEST_F (Gestures, MidiMovesJoinAHeldPressAndOtherwiseMakeAStepOfTheirOwn)
+{
+    const auto level = padParam (0, slot::level), tune = padParam (0, slot::tune);
+
+    // While the mouse is down: part of the gesture.
+    press (e, e.content);
+    move (p, padParam (0, slot::hard), 0.9f);
+    midiMove (p, level, 0.2f);
+    release (e, e.content);
+    EXPECT_EQ (undoLabels (p.undoManager), juce::StringArray ("1 LEVEL + 1 MORE"));
+
+    // Between presses: a step of their own, before the next press's.
+    midiMove (p, tune, 2.0f);
+    press (e, e.content);
+    move (p, padParam (0, slot::hard), 0.4f);
+    release (e, e.content);
+    const auto labels = undoLabels (p.undoManager);
+    ASSERT_EQ (labels.size(), 3);
+    EXPECT_TRUE (labels[0].startsWith ("1 HARDNESS  "));
+    EXPECT_EQ (labels[1], "MIDI");
+
+    p.undoManager.undo();
+    EXPECT_FLOAT_EQ (realValue (p, tune), 2.0f);
+    p.undoManager.undo();
+    EXPECT_NE (realValue (p, tune), 2.0f);
+}
+
 TEST_F (Gestures, ViewsAndDocksWithGesturesOfTheirOwnAreLeftAlone)
 {
     auto dock = std::make_unique<ui::RandomDock> (std::vector<ui::RandomDock::Chip> {}, std::vector<ui::RandomDock::Quick> {},
