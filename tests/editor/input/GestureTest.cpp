@@ -18,30 +18,6 @@ namespace
 using namespace vesk::tolvane;
 using namespace vesk::test;
 
-juce::Slider& knobFor (VeskTolvaneEditor& e, int slotIndex)
-{
-    for (const auto& c : e.padControls)
-        if (c.slot == slotIndex && c.knob != nullptr)
-            return *c.knob;
-    throw std::logic_error ("no such knob");
-}
-
-juce::Button& toggleFor (VeskTolvaneEditor& e, int slotIndex)
-{
-    for (const auto& c : e.padControls)
-        if (c.slot == slotIndex && c.toggle != nullptr)
-            return *c.toggle;
-    throw std::logic_error ("no such switch");
-}
-
-// Moves a parameter as a control's attachment does: inside a change gesture.
-void move (VeskTolvaneProcessor& p, int index, float value)
-{
-    auto* parameter = p.params[(size_t) index];
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    parameter->endChangeGesture();
-}
 
 juce::String expectedLabel (VeskTolvaneProcessor& p, int index, float from, float to)
 {

@@ -1,6 +1,7 @@
 // The editor's keys: the Esc chain one rung per press and in its order, undo and redo by
 // their exact modifiers (Command is Control here), Space, and the pad digits.
 #include "tests/editor/support/EditorRig.h"
+#include "tests/editor/support/Presses.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ using namespace vesk::test;
 using Mods = juce::ModifierKeys;
 
 const juce::KeyPress esc (juce::KeyPress::escapeKey);
+
 
 struct Rung
 {
@@ -117,10 +119,14 @@ TEST (Keys, DriveAndHoldGoOffAsAStepOfTheirOwn)
     auto& p = *rig.processor;
     p.padEngine->setDrive (true);
 
-    // The user's last step: a knob, named and still open when Esc comes.
+    // The user's last step: a knob turned, named at its release and still open when
+    // Esc comes.
     const auto level = padParam (0, slot::level);
-    p.undoManager.beginNewTransaction (ui::HistoryPanel::name ("1 LEVEL  50 % > 20 %"));
-    setReal (p, level, 0.2f);
+    auto& knob = knobFor (*rig, slot::level);
+    press (*rig, knob);
+    move (p, level, 0.2f);
+    release (*rig, knob);
+    ASSERT_TRUE (undoLabels (p.undoManager)[0].startsWith ("1 LEVEL  "));
 
     ASSERT_TRUE (rig->keyPressed (esc));
     EXPECT_FALSE (p.padEngine->isDriveOn());

@@ -50,14 +50,6 @@ protected:
     VeskTolvaneEditor& e = *rig;
 };
 
-juce::Slider& knobFor (VeskTolvaneEditor& e, int slotIndex)
-{
-    for (const auto& c : e.padControls)
-        if (c.slot == slotIndex && c.knob != nullptr)
-            return *c.knob;
-    throw std::logic_error ("no such knob");
-}
-
 TEST_F (RightClicks, AControlInAPlateOpensItsOwnMidiMenuAndDoesNotMove)
 {
     e.selectPad (2);

@@ -3,7 +3,10 @@
 // Presses and releases as the framework delivers them to the editor: the component under
 // the mouse gets the event first, then the editor, which listens to its whole tree.
 #include "editor/TolvaneEditor.h"
+#include "processor/VeskTolvaneProcessor.h"
 #include "tests/support/MouseEvents.h"
+
+#include <stdexcept>
 
 namespace vesk::test
 {
@@ -56,6 +59,33 @@ inline void clickFace (VeskTolvaneEditor& editor, juce::Point<float> at, Button 
     const auto e = eventOn (editor.content, at, button);
     editor.mouseDown (e);
     editor.mouseUp (e);
+}
+
+// The per-pad knob or switch of that slot.
+inline juce::Slider& knobFor (VeskTolvaneEditor& e, int slotIndex)
+{
+    for (const auto& c : e.padControls)
+        if (c.slot == slotIndex && c.knob != nullptr)
+            return *c.knob;
+    throw std::logic_error ("no such knob");
+}
+
+inline juce::Button& toggleFor (VeskTolvaneEditor& e, int slotIndex)
+{
+    for (const auto& c : e.padControls)
+        if (c.slot == slotIndex && c.toggle != nullptr)
+            return *c.toggle;
+    throw std::logic_error ("no such switch");
+}
+
+// Moves a parameter as a control's attachment does while the mouse is down: inside a
+// change gesture, value in real units.
+inline void move (VeskTolvaneProcessor& p, int index, float value)
+{
+    auto* parameter = p.params[(size_t) index];
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    parameter->endChangeGesture();
 }
 
 } // namespace vesk::test
