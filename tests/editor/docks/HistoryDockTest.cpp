@@ -3,6 +3,7 @@
 // just before the editor goes), the credits, and the keyboard focus.
 #include "tests/editor/support/Desktop.h"
 #include "tests/editor/support/EditorRig.h"
+#include "tests/editor/support/StandInDocks.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/OffscreenRender.h"
@@ -17,12 +18,8 @@ using namespace vesk::test;
 
 void openStandInDocks (VeskTolvaneEditor& e)
 {
-    const auto dock = [] {
-        return std::make_unique<ui::RandomDock> (std::vector<ui::RandomDock::Chip> {}, std::vector<ui::RandomDock::Quick> {},
-                                                 juce::StringArray {}, ui::RandomDock::Words {});
-    };
-    e.randomDock = dock();
-    e.resetDock = dock();
+    e.randomDock = emptyRandomDock();
+    e.resetDock = emptyRandomDock();
     e.vaivenDock = std::make_unique<ui::VaivenDock>();
     e.wxyzPanel = std::make_unique<vesk::pad::Panel>();
 }

@@ -8,6 +8,7 @@
 #include "tests/editor/support/Desktop.h"
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/Presses.h"
+#include "tests/editor/support/StandInDocks.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -193,8 +194,7 @@ TEST_F (Gestures, MidiMovesJoinAHeldPressAndOtherwiseMakeAStepOfTheirOwn)
 
 TEST_F (Gestures, ViewsAndDocksWithGesturesOfTheirOwnAreLeftAlone)
 {
-    auto dock = std::make_unique<ui::RandomDock> (std::vector<ui::RandomDock::Chip> {}, std::vector<ui::RandomDock::Quick> {},
-                                                  juce::StringArray {}, ui::RandomDock::Words {});
+    auto dock = emptyRandomDock();
     juce::TextButton inDock;
     dock->addAndMakeVisible (inDock);
     e.content.addAndMakeVisible (*dock);

@@ -2,6 +2,7 @@
 // their exact modifiers (Command is Control here), Space, and the pad digits.
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/Presses.h"
+#include "tests/editor/support/StandInDocks.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,6 @@ struct Rung
     const char* says;                                                     // "" for nothing
 };
 
-std::unique_ptr<ui::RandomDock> standInDock()
-{
-    return std::make_unique<ui::RandomDock> (std::vector<ui::RandomDock::Chip> {}, std::vector<ui::RandomDock::Quick> {},
-                                             juce::StringArray {}, ui::RandomDock::Words {});
-}
-
 // The chain from its top: each rung set up, and how it shows that it has backed out.
 const std::vector<Rung>& rungs()
 {
@@ -40,8 +35,8 @@ const std::vector<Rung>& rungs()
           [] (auto&, auto& p) { return p.midiMap->learnTarget.load() == -1; }, "MIDI LEARN CANCELLED" },
         { "REC IN armed", [] (auto&, auto& p) { p.takeState = 1; }, [] (auto&, auto& p) { return p.takeState.load() == 0; },
           "REC IN  |  STOPPED BEFORE ANY SOUND CAME IN" },
-        { "RANDOM", [] (auto& e, auto&) { e.randomDock = standInDock(); }, [] (auto& e, auto&) { return e.randomDock == nullptr; }, "" },
-        { "RESET", [] (auto& e, auto&) { e.resetDock = standInDock(); }, [] (auto& e, auto&) { return e.resetDock == nullptr; }, "" },
+        { "RANDOM", [] (auto& e, auto&) { e.randomDock = emptyRandomDock(); }, [] (auto& e, auto&) { return e.randomDock == nullptr; }, "" },
+        { "RESET", [] (auto& e, auto&) { e.resetDock = emptyRandomDock(); }, [] (auto& e, auto&) { return e.resetDock == nullptr; }, "" },
         { "WXYZ", [] (auto& e, auto&) { e.wxyzPanel = std::make_unique<vesk::pad::Panel>(); },
           [] (auto& e, auto&) { return e.wxyzPanel == nullptr; }, "" },
         { "VAIVEN", [] (auto& e, auto&) { e.vaivenDock = std::make_unique<ui::VaivenDock>(); },
