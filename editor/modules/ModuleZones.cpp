@@ -3,20 +3,22 @@
 
 #include "editor/modules/ModuleMenu.h"
 
+#include <optional>
+
 using namespace vesk::tolvane;
 
 namespace
 {
 
 // The child's own target, else the first one among its descendants, depth first.
-int targetOf (const juce::Component& c)
+std::optional<int> targetOf (const juce::Component& c)
 {
     if (const auto* target = c.getProperties().getVarPointer ("midiTarget"))
         return (int) *target;
     for (const auto* child : c.getChildren())
-        if (const auto found = targetOf (*child); found != -1)
+        if (const auto found = targetOf (*child))
             return found;
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace
@@ -42,7 +44,7 @@ void VeskTolvaneEditor::collectModule (const ModuleZone& zone, std::vector<int>&
             continue;
 
         // Pad axes and actions have no default to go back to and no switch to turn.
-        const auto target = targetOf (*child);
+        const auto target = targetOf (*child).value_or (-1);
         if (target < 0 || target >= numParams || std::find (targets.begin(), targets.end(), target) != targets.end())
             continue;
         targets.push_back (target);

@@ -128,11 +128,16 @@ TEST (ModuleZones, OneTargetPerChildOfTheFaceAndOnlyParameters)
     container.addChildComponent (second);
     container.setBounds (1000, 700, 10, 10); // centre (1005, 705)
 
-    // A negative target of its own: its children are not asked.
-    juce::Component negative, behindNegative;
+    // A negative target of its own: its children are not asked. Nor are the later
+    // children of a container whose first target is negative.
+    juce::Component negative, behindNegative, firstNegative, negativeChild, laterChild;
     negative.getProperties().set ("midiTarget", -1);
     behindNegative.getProperties().set ("midiTarget", 14);
     negative.addChildComponent (behindNegative);
+    negativeChild.getProperties().set ("midiTarget", -1);
+    laterChild.getProperties().set ("midiTarget", 15);
+    firstNegative.addChildComponent (negativeChild);
+    firstNegative.addChildComponent (laterChild);
 
     juce::Component own, axis, action, twice, hidden, onTheEdge;
     own.getProperties().set ("midiTarget", 11);
@@ -141,11 +146,11 @@ TEST (ModuleZones, OneTargetPerChildOfTheFaceAndOnlyParameters)
     twice.getProperties().set ("midiTarget", 7);
     hidden.getProperties().set ("midiTarget", 12);
     onTheEdge.getProperties().set ("midiTarget", 13);
-    for (auto* c : { &own, &axis, &action, &twice, &hidden, &negative })
+    for (auto* c : { &own, &axis, &action, &twice, &hidden, &negative, &firstNegative })
         c->setBounds (1010, 710, 10, 10);
     onTheEdge.setBounds (1030, 700, 10, 10); // centre (1035, 705): on the zone's right edge
 
-    for (auto* c : { &container, &own, &axis, &action, &twice, &negative, &onTheEdge })
+    for (auto* c : { &container, &own, &axis, &action, &twice, &negative, &firstNegative, &onTheEdge })
         face.addAndMakeVisible (c);
     face.addChildComponent (hidden);
 
@@ -154,7 +159,7 @@ TEST (ModuleZones, OneTargetPerChildOfTheFaceAndOnlyParameters)
     EXPECT_EQ (targets, (std::vector<int> { 7, 11 }));
     EXPECT_TRUE (switches.empty());
 
-    for (auto* c : { &container, &own, &axis, &action, &twice, &hidden, &negative, &onTheEdge })
+    for (auto* c : { &container, &own, &axis, &action, &twice, &hidden, &negative, &firstNegative, &onTheEdge })
         face.removeChildComponent (c);
 }
 

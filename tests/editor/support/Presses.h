@@ -4,6 +4,7 @@
 // the mouse gets the event first, then the editor, which listens to its whole tree.
 #include "editor/TolvaneEditor.h"
 #include "processor/VeskTolvaneProcessor.h"
+#include "tests/editor/support/Desktop.h"
 #include "tests/support/MouseEvents.h"
 
 #include <stdexcept>
@@ -35,6 +36,7 @@ inline juce::Point<float> centreOf (const juce::Component& c)
 
 inline void press (VeskTolvaneEditor& editor, juce::Component& c, Button button = Button::left)
 {
+    forgiveXErrors(); // a press may open a window of its own: a knob's value, a menu
     const auto e = eventOn (c, centreOf (c), button);
     c.mouseDown (e);
     editor.mouseDown (e);
@@ -56,6 +58,7 @@ inline void clickOn (VeskTolvaneEditor& editor, juce::Component& c, Button butto
 // A press on the bare face at a point of it (face units), and its release.
 inline void clickFace (VeskTolvaneEditor& editor, juce::Point<float> at, Button button = Button::right)
 {
+    forgiveXErrors();
     const auto e = eventOn (editor.content, at, button);
     editor.mouseDown (e);
     editor.mouseUp (e);
