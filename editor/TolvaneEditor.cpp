@@ -286,6 +286,14 @@ void VeskTolvaneEditor::say (const juce::String& text)
     repaintFace (statusStrip());
 }
 
+std::function<void (const juce::String&)> VeskTolvaneEditor::sayIfHere()
+{
+    return [editor = juce::Component::SafePointer<VeskTolvaneEditor> (this)] (const juce::String& text) {
+        if (editor != nullptr)
+            editor->say (text);
+    };
+}
+
 void VeskTolvaneEditor::applySkin (Skin skin)
 {
     currentSkin() = (int) skin;
@@ -317,7 +325,7 @@ void VeskTolvaneEditor::applySkin (Skin skin)
 }
 
 //==============================================================================
-// The docks. None is built yet, so each toggle only closes an open one.
+// The docks not built yet: each toggle only closes an open one.
 
 void VeskTolvaneEditor::toggleWxyz()
 {
@@ -337,16 +345,6 @@ void VeskTolvaneEditor::toggleVaiven()
     layoutContent();
 }
 
-void VeskTolvaneEditor::toggleHistory()
-{
-    if (historyPanel == nullptr)
-        return;
-    historyPanel = nullptr;
-    historyKey.setToggleState (false, juce::dontSendNotification);
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
 void VeskTolvaneEditor::toggleRandomDock()
 {
     if (randomDock == nullptr)
@@ -364,11 +362,8 @@ void VeskTolvaneEditor::toggleResetPanel()
 }
 
 //==============================================================================
-// Filled in with the keys, the clicks and the menus.
+// Filled in with the menus.
 
-void VeskTolvaneEditor::mouseDown (const juce::MouseEvent&) {}
-void VeskTolvaneEditor::mouseUp (const juce::MouseEvent&) {}
-bool VeskTolvaneEditor::keyPressed (const juce::KeyPress&) { return false; }
 void VeskTolvaneEditor::stepPreset (int) {}
 void VeskTolvaneEditor::showPresetMenu() {}
 void VeskTolvaneEditor::savePreset() {}

@@ -23,7 +23,7 @@ void openEveryDock (VeskTolvaneEditor& e)
     e.resetDock = std::make_unique<ui::RandomDock> (std::vector<ui::RandomDock::Chip> {},
                                                     std::vector<ui::RandomDock::Quick> {}, juce::StringArray {},
                                                     ui::RandomDock::Words {});
-    e.historyPanel = std::make_unique<ui::HistoryPanel>();
+    e.historyPanel = std::make_unique<ui::HistoryPanel> (e.processor.undoManager);
     e.vaivenDock = std::make_unique<ui::VaivenDock>();
     e.wxyzPanel = std::make_unique<vesk::pad::Panel>();
 }
