@@ -4,6 +4,7 @@
 #include "editor/fit/FreeArea.h"
 #include "editor/settings/EditorSettings.h"
 #include "editor/settings/SettingsFiles.h"
+#include "editor/status/Clock.h"
 #include "processor/VeskTolvaneProcessor.h"
 
 using namespace vesk::tolvane;
@@ -281,9 +282,16 @@ void VeskTolvaneEditor::say (const juce::String& text)
 {
     // Every call restarts the five seconds, even with the text already shown.
     statusText = text;
-    statusTime = juce::Time::getMillisecondCounter();
-    if (const auto strip = statusStrip(); ! strip.isEmpty())
-        content.repaint (strip);
+    statusTime = millisecondCounter();
+    repaintFace (statusStrip());
+}
+
+std::function<void (const juce::String&)> VeskTolvaneEditor::sayIfHere()
+{
+    return [editor = juce::Component::SafePointer<VeskTolvaneEditor> (this)] (const juce::String& text) {
+        if (editor != nullptr)
+            editor->say (text);
+    };
 }
 
 void VeskTolvaneEditor::applySkin (Skin skin)
@@ -317,7 +325,7 @@ void VeskTolvaneEditor::applySkin (Skin skin)
 }
 
 //==============================================================================
-// The docks. None is built yet, so each toggle only closes an open one.
+// The docks not built yet: each toggle only closes an open one.
 
 void VeskTolvaneEditor::toggleWxyz()
 {
@@ -337,16 +345,6 @@ void VeskTolvaneEditor::toggleVaiven()
     layoutContent();
 }
 
-void VeskTolvaneEditor::toggleHistory()
-{
-    if (historyPanel == nullptr)
-        return;
-    historyPanel = nullptr;
-    historyKey.setToggleState (false, juce::dontSendNotification);
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
 void VeskTolvaneEditor::toggleRandomDock()
 {
     if (randomDock == nullptr)
@@ -364,28 +362,11 @@ void VeskTolvaneEditor::toggleResetPanel()
 }
 
 //==============================================================================
-// Filled in with the polling, the keys, the menus and the credits.
+// Filled in with the menus.
 
-void VeskTolvaneEditor::timerCallback() {}
-void VeskTolvaneEditor::mouseDown (const juce::MouseEvent&) {}
-void VeskTolvaneEditor::mouseUp (const juce::MouseEvent&) {}
-bool VeskTolvaneEditor::keyPressed (const juce::KeyPress&) { return false; }
-void VeskTolvaneEditor::showViewMenu() {}
 void VeskTolvaneEditor::stepPreset (int) {}
 void VeskTolvaneEditor::showPresetMenu() {}
 void VeskTolvaneEditor::savePreset() {}
 void VeskTolvaneEditor::showKitMenu (bool) {}
-void VeskTolvaneEditor::showMidiLinks() {}
 void VeskTolvaneEditor::showClearMenu() {}
 void VeskTolvaneEditor::chooseRecording (int) {}
-
-void VeskTolvaneEditor::playOrStop()
-{
-    // One exchange: the audio thread reads the flag every block.
-    auto& running = processor.engineA.running;
-    auto was = running.load();
-    while (! running.compare_exchange_weak (was, ! was))
-    {
-    }
-}
-void VeskTolvaneEditor::showThanks() {}

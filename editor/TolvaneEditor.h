@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/face/DotGrid.h"
 #include "ui/history/HistoryPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
@@ -49,6 +50,10 @@ public:
 
     private:
         VeskTolvaneEditor& editor;
+        // The background's dots, made again when the skin or the size changes.
+        std::vector<vesk::tolvane::DotLayer> dots;
+        int dotsSkin = -1;
+        juce::Point<int> dotsSize;
     };
 
     // One per-pad control and the slot it drives on the bound pad. Not owning.
@@ -70,16 +75,41 @@ public:
     // Mouse and keys: the editor hears the presses of all its children.
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    // Presses on these are not the editor's: the views and docks that make their own
+    // undo steps and menus.
+    bool handlesOwnGestures (const juce::Component* c) const;
+    // Puts the parameter changes the tree has not recorded yet into the steps they
+    // belong to, before a new step opens.
+    void settleHistory();
+    // A counted press: the values as they stand, and a new unnamed undo transaction.
+    void beginGesture();
+    // Names the open transaction after what moved since the press, unless it is empty or
+    // already named.
+    void nameGesture();
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
+    // Esc: backs out of the first thing going on, in a fixed order (a MIDI learn, REC IN,
+    // a dock, the credits, the clock, the pad's DRIVE and HOLD).
+    void backOut();
     void resized() override;
 
     // Switches the look at run time and stores the choice ("skin").
     void applySkin (vesk::tolvane::Skin skin);
 
     // The status line: shows the text at once; the timer clears it five seconds later
-    // unless a MIDI learn is waiting.
+    // unless a MIDI learn is waiting. Every call, even with the text already shown,
+    // restarts the five seconds.
     void say (const juce::String& text);
+    // A status hook for work that ends later (a menu): it says the text while this
+    // editor exists, and does nothing once it has gone.
+    std::function<void (const juce::String&)> sayIfHere();
+
+    // The 33 ms poll that brings the face up to date with the processor.
+    void timerCallback() override;
+
+    // Selects a pad (no undo step) and binds the per-pad controls to it; nothing happens
+    // when it is already selected and bound.
+    void selectPad (int pad);
 
     // Controls and pad binding.
     juce::Slider* knob (int param, const juce::String& label, const juce::String& tooltip, bool bipolar, int padSlot);
@@ -91,6 +121,26 @@ public:
 
     // Places every child of the face in its fixed design space.
     void layoutContent();
+
+    // One right-clickable area of the face: a panel or a module plate, in face units.
+    struct ModuleZone
+    {
+        juce::String title; // the menu's heading, and the name of its steps and texts
+        juce::Rectangle<int> bounds;
+    };
+    // The panels, then the plates, built afresh from the layout; the first that holds a
+    // click is the one clicked.
+    std::vector<ModuleZone> moduleZones() const;
+    // The parameters of the controls whose centres lie in the zone (one per child of the
+    // face, in child order), and those of them that are a module's ON switch.
+    void collectModule (const ModuleZone& zone, std::vector<int>& targets, std::vector<int>& switches) const;
+    // The zone's menu at the mouse, unless it holds no parameter control.
+    void showModuleMenu (const ModuleZone& zone);
+    // Carries out a choice of the module menu on the values as they stand now.
+    void moduleMenuChosen (int result, const juce::String& title, const std::vector<int>& targets,
+                           const std::vector<int>& switches);
+    // Flips a pad's module switch as one undo step ("3 STRIKER OFF").
+    void togglePadModule (int pad, int slot);
 
     // The docks. Each opens when closed and closes when open; opening closes the others.
     void toggleWxyz();
@@ -204,7 +254,12 @@ public:
     std::map<juce::String, std::vector<juce::Component*>> moduleControls;
 
 private:
-    void timerCallback() override;
+    // Lights KIT and SEQ and names the kit, the sequence and the preset in the preset
+    // key's tooltip, when what they show is no longer what is loaded.
+    void refreshKitAndSequence();
+
+    // Repaints that part of the face, clipped to it; nothing when that leaves nothing.
+    void repaintFace (juce::Rectangle<int> area);
 
     // Every per-pad attachment, each vector from its last to its first: sliders, buttons,
     // combo boxes.

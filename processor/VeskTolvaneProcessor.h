@@ -7,9 +7,11 @@
 #include "core/params/Transport.h"
 #include "midi/map/MidiMap.h"
 #include "pad/engine/Engine.h"
+#include "processor/midi/MidiMoves.h"
 #include "processor/records/Held.h"
 #include "processor/records/LiveRoll.h"
 #include "processor/records/Shore.h"
+#include "processor/vaiven/ConversionCache.h"
 #include "processor/vaiven/Ferry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,7 +29,8 @@
 // analyses recordings. The members are public data: the editor, its docks and the MIDI
 // follow-up read and write them directly, on the message thread, as each member's
 // comment says. The class is large, so its members are defined across files by concern
-// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, programs/, midi/).
+// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, programs/, midi/,
+// vaiven/, state/, random/, files/).
 class VeskTolvaneProcessor : public juce::AudioProcessor,
                              public juce::Timer
 {
@@ -116,9 +119,70 @@ public:
     void fillEuclid (int pad, int hits, int rotation);
 
     //==============================================================================
-    // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: program
-    // changes and the MIDI actions that links posted.
+    // The state tree, message thread only: the parameter tree's state with the held
+    // state's attributes, "PARTS" and "PATTERN". The saved state adds the MIDI map, the
+    // MIDI settings, the shores and the program numbers; preset, kit and sequence files
+    // hold the tree alone.
+    juce::ValueTree makeStateTree();
+    // The parts, pattern, kit and sequence names of a state tree into the live held
+    // state, unpublished: the caller calls heldChanged.
+    void readHeldTree (const juce::ValueTree& tree);
+
+    //==============================================================================
+    // VAIVEN shores, message thread only. Index 0 is shore A, the knobs, and is never
+    // published; 1..7 are B..H.
+
+    // Replaces the shores and hands them to the audio thread, with no undo step.
+    void putShores (const std::array<std::optional<Shore>, vesk::tolvane::numShores>& newShores);
+    // The same as one undo step. A label names a new transaction; an empty label joins
+    // the change to the transaction already open.
+    void changeShores (const std::array<std::optional<Shore>, vesk::tolvane::numShores>& newShores,
+                       const juce::String& label);
+
+    //==============================================================================
+    // RANDOM, message thread only.
+
+    // One roll of the groups ("PAD", "STRIKER", "BODY", "WIRE", "DAMPER", "CASE",
+    // "PARTS", "PATTERN", "VAIVEN"; "EVERY PAD" for all pads instead of the selected
+    // one), applied at amount (0..1), as one undo step.
+    void roll (const juce::StringArray& groups, float amount);
+    // Sets the sound amount of the way from the live roll's base to its target; no
+    // step of its own, nothing without a live roll.
+    void blendLive (float amount);
+    // The same pattern and, on every body, a part of the same name and family.
+    static bool sameHeld (const Held& a, const Held& b);
+    // Drops the live roll and the sound kept for the ORIGINAL key.
+    void forgetRoll();
+
+    //==============================================================================
+    // Preset, kit and sequence files, message thread only. The folders are named here,
+    // not made: the editor makes one before it saves into it.
+    static juce::File getUserPresetFolder();
+    static juce::File getUserKitFolder();
+    static juce::File getUserSequenceFolder();
+    // The "*.part" files directly in the user's part folder, by full path ignoring case.
+    static juce::Array<juce::File> getUserPartFiles();
+    // Reads a preset, kit or sequence file: the values (every parameter's default where
+    // the file says nothing) and a held state with the file's parts, pattern and kit and
+    // sequence names over the live one. False, writing neither, when it is no state
+    // tree. The processor's own state never changes.
+    bool readPresetFile (const juce::File& file, Values& valuesRead, Held& heldRead) const;
+    // A kit's pads, their parts, PLAY, the CASE and OUTPUT, as one undo step.
+    void applyKit (const Values& newValues, const vesk::tolvane::NamedPart (&parts)[vesk::tolvane::numPads][2],
+                   const juce::String& name);
+    // A sequence's pattern, PATTERN, RATE and SWING, as one undo step.
+    void applySequence (const Values& newValues, const vesk::tolvane::Pattern& pattern, const juce::String& name);
+
+    //==============================================================================
+    // The message-thread follow-up of the MIDI stage, run by the 100 ms timer: learn
+    // hints, the report of a learned link, program changes and the MIDI actions that
+    // links posted.
     void runMidi();
+    // The display text of a MIDI target: the parameter's name upper-cased, "PAD X" ..
+    // "PAD W", or the action's name; empty for any other number.
+    juce::String describeMidiTarget (int target) const;
+    // "RANDOM" .. "REDO" for actions 0..8, else empty.
+    static juce::String getMidiActionName (int action);
     // REC IN: its key arms it or stops it (ontoB: body B when every body is full);
     // the timer lands a finished take as a file in Takes and a part on the next empty
     // body. Every step is said through onSay.
@@ -159,6 +223,10 @@ public:
     vesk::vaiven::Ferry ferry;
     std::array<std::optional<Shore>, vesk::tolvane::numShores> shores; // [0] is the knobs, never filled
     std::vector<float> knobsNorm, normA, normB; // VAIVEN blend scratch, 290 each
+    // Each parameter's own range, so the crossing converts without a virtual call, and
+    // the crossing's conversions of the knobs and of engine A's and B's blends.
+    std::array<const juce::NormalisableRange<float>*, vesk::tolvane::numParams> ranges {};
+    vesk::vaiven::ConversionCache knobsToNorm, blendToRealA, blendToRealB;
     vesk::tolvane::Engine engineB;  // heard only under VAIVEN
     juce::AudioBuffer<float> scratchB;
     Values valuesB {};
@@ -186,6 +254,9 @@ public:
     std::atomic<bool> thru { false };
     juce::MidiBuffer filteredMidi;
 
+    // Parameter moves from MIDI reach the undo history as steps of their own.
+    vesk::tolvane::MidiMoves midiMoves { *this, parameters, undoManager };
+
     // The WXYZ pad; it listens to the parameter tree, so it goes before the tree does.
     std::unique_ptr<vesk::pad::Engine> padEngine;
 
@@ -210,12 +281,21 @@ private:
     void makePadEngine();
     void makeMidiMap(); // with the front-panel jobs and the product description
 
-    // Parameter index's value in real units, from its parameter object.
+    // Parameter index's value in real units, from its parameter object; all 290 of them.
     float currentValue (int index) const;
+    Values currentValues() const;
     void snapshotValues() noexcept;
     void captureTake (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyMidi (const juce::MidiBuffer& midi) noexcept;
     vesk::tolvane::Transport makeTransport() const noexcept;
+    // Engine A alone renders the block; engine B's queued hits are dropped.
+    void renderAlone (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                      const vesk::tolvane::Transport& transport) noexcept;
+    // VAIVEN: blends values and valuesB between the two shores around the position and,
+    // when scratchB can take the block, renders both engines and crossfades them into
+    // output. Returns false when engine A must render the blended values alone.
+    bool renderCrossing (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                         const vesk::tolvane::Transport& transport) noexcept;
     // The pad's drive follows the block's clock: the host's, or the standalone's own.
     void updatePadClock (const vesk::tolvane::Transport& transport) noexcept;
     // One MIDI action that a link posted (0 RANDOM .. 8 REDO).

@@ -2,6 +2,7 @@
 // measures the largest job it can be given, 6 s of stereo at 96 kHz (the 65536-point
 // spectrum and 240 short-time frames).
 #include "core/analysis/Analysis.h"
+#include "tests/support/AudioFileWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -37,15 +38,7 @@ public:
 
         folder.createDirectory();
         juce::WavAudioFormat wav;
-        if (auto stream = file.createOutputStream())
-        {
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0));
-            if (writer != nullptr)
-            {
-                stream.release(); // the writer owns it now
-                writer->writeFromAudioSampleBuffer (audio, 0, length);
-            }
-        }
+        vesk::test::writeAudioFile (wav, file, audio, rate, 24);
     }
 
     ~LongRecording() { folder.deleteRecursively(); }

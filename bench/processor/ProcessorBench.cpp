@@ -7,11 +7,10 @@
 // load. The engine alone gets the values the processor's last block used, so both
 // render the same sound.
 #include "tests/support/EngineScenes.h"
-#include "processor/VeskTolvaneProcessor.h"
+#include "bench/processor/SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 using namespace vesk::tolvane;
@@ -22,15 +21,6 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int numControllers = 8;
     constexpr double messagesPerSecond = 100.0; // per controller
-
-    int programOf (const juce::String& name)
-    {
-        const auto& presets = getFactoryPresets();
-        for (size_t i = 0; i < presets.size(); ++i)
-            if (presets[i].name == name)
-                return (int) i;
-        return -1;
-    }
 
     // Pads' levels and pans, the space level and the echo feedback.
     constexpr int linkedTargets[numControllers] = {
@@ -43,12 +33,8 @@ namespace
         explicit Scene (int blockSizeToUse)
             : blockSize (blockSizeToUse), processorBuffer (2, blockSize), engineBuffer (2, blockSize)
         {
-            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-            processor = std::make_unique<VeskTolvaneProcessor>();
-            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-
             const auto& kit = scenes::factoryPreset ("MACHINE ROOM");
-            processor->loadFactoryPreset (programOf (kit.name));
+            processor = vesk::bench::standaloneWith (kit.name);
             processor->setRateAndBufferSizeDetails (rate, blockSize);
             processor->prepareToPlay (rate, blockSize);
             processor->engineA.running = true;
@@ -87,23 +73,10 @@ namespace
         // One block each way; returns the nanoseconds of each.
         std::pair<double, double> renderBoth()
         {
-            using clock = std::chrono::steady_clock;
             fillMidi (processorMidi);
             engineMidi = processorMidi;
-
-            const auto start = clock::now();
-            processor->processBlock (processorBuffer, processorMidi);
-            const auto middle = clock::now();
-            std::copy (processor->values.begin(), processor->values.end(), values.begin());
-            const auto engineStart = clock::now();
-            engine->process (values.data(), engineBuffer, engineMidi, standaloneClock);
-            const auto end = clock::now();
-
-            benchmark::DoNotOptimize (processorBuffer.getReadPointer (0));
-            benchmark::DoNotOptimize (engineBuffer.getReadPointer (0));
-            benchmark::ClobberMemory();
-            return { std::chrono::duration<double, std::nano> (middle - start).count(),
-                     std::chrono::duration<double, std::nano> (end - engineStart).count() };
+            return vesk::bench::renderSideBySide (*processor, processorBuffer, processorMidi, *engine, values, engineBuffer, engineMidi,
+                                                  standaloneClock);
         }
 
         int blockSize;
@@ -130,17 +103,9 @@ namespace
         if (scene.processor->engineA.view.activeVoices == 0 || scene.engine->view.activeVoices == 0)
             state.SkipWithError ("the kit does not play");
 
-        double processorNs = 0.0, engineNs = 0.0;
-        for (auto _ : state)
-        {
-            const auto [p, e] = scene.renderBoth();
-            processorNs += p;
-            engineNs += e;
-        }
-
-        const double samples = (double) state.iterations() * blockSize;
-        state.counters["processor_ns_per_sample"] = processorNs / samples;
-        state.counters["engine_ns_per_sample"] = engineNs / samples;
+        const auto [processorNs, engineNs] = vesk::bench::nanosecondsPerSample (state, scene, blockSize);
+        state.counters["processor_ns_per_sample"] = processorNs;
+        state.counters["engine_ns_per_sample"] = engineNs;
         state.counters["overhead_percent"] = 100.0 * (processorNs / engineNs - 1.0);
     }
 } // namespace

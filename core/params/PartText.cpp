@@ -1,4 +1,5 @@
 #include "core/params/PartText.h"
+#include "core/params/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,82 +11,6 @@ namespace vesk::tolvane
 {
 namespace
 {
-    // Fixed-point with a full stop whatever the locale, rounded to nearest as printf does.
-    juce::String fixed (double value, int decimals)
-    {
-        char buffer[64];
-        auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, decimals);
-        if (result.ec != std::errc())
-            return "0";
-        return juce::String (buffer, (size_t) (result.ptr - buffer));
-    }
-
-    // The decimal number at the start of the text, read as the framework's reader reads
-    // it (blanks first, then an optional sign, digits, a point, an exponent), or nullopt
-    // when there is none. Its "nan" and "inf" are not numbers here: one NaN in a part
-    // poisons every effect downstream, and clamping lets NaN through. std::from_chars
-    // reads it, since the framework's reader wraps a long exponent ("1e4294967297" gives
-    // 10). A number too large for a double reads as an infinity of its sign, one too
-    // small as 0, and the caller's clamp takes them to the ends of the range.
-    std::optional<double> readNumber (const juce::String& text)
-    {
-        const char* p = text.toRawUTF8();
-        const char* const end = p + text.getNumBytesAsUTF8();
-        while (p < end && (*p == ' ' || (*p >= 9 && *p <= 13)))
-            ++p;
-
-        bool negative = false;
-        if (p < end && (*p == '-' || *p == '+'))
-            negative = *p++ == '-';
-
-        const auto isDigit = [end] (const char* at) { return at < end && *at >= '0' && *at <= '9'; };
-        if (! isDigit (p) && ! (p < end && *p == '.' && isDigit (p + 1)))
-            return std::nullopt;
-
-        double value = 0.0;
-        const auto [stop, ec] = std::from_chars (p, end, value, std::chars_format::general);
-        if (ec == std::errc::result_out_of_range)
-        {
-            // Too large or too small: the place of the first significant digit decides.
-            long long place = 0; // decimal exponent of the first nonzero digit, plus one
-            bool found = false;
-            const char* q = p;
-            for (; q < stop && *q != '.' && *q != 'e' && *q != 'E'; ++q)
-                if (found || *q != '0')
-                {
-                    found = true;
-                    ++place;
-                }
-            if (q < stop && *q == '.')
-                for (++q; q < stop && *q != 'e' && *q != 'E'; ++q)
-                {
-                    if (found)
-                        continue;
-                    if (*q != '0')
-                        found = true;
-                    else
-                        --place;
-                }
-            if (q < stop && (*q == 'e' || *q == 'E'))
-            {
-                ++q;
-                const bool down = q < stop && *q == '-';
-                if (q < stop && (*q == '-' || *q == '+'))
-                    ++q;
-                long long exponent = 0;
-                for (; q < stop; ++q)
-                    exponent = std::min (exponent * 10 + (*q - '0'), 1000000000LL);
-                place += down ? -exponent : exponent;
-            }
-            value = place > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        }
-        else if (ec != std::errc())
-        {
-            return std::nullopt;
-        }
-        return negative ? -value : value;
-    }
-
     // A value read as a number, clamped to its range in double precision, so that no
     // value beyond the range of a float is ever converted to one.
     float clampedTo (double value, float lo, float hi) noexcept
@@ -148,13 +73,13 @@ juce::String toText (const Part& part)
 
     juce::String text;
     text.preallocateBytes (64 + (size_t) count * 24 + (size_t) Part::maxSamples * 3);
-    text << "v1;" << fixed (part.f0, 4) << ";" << count << ";";
+    text << "v1;" << fixedText (part.f0, 4) << ";" << count << ";";
 
     for (int i = 0; i < count; ++i)
     {
         if (i > 0)
             text << " ";
-        text << fixed (part.ratio[i], 5) << "," << fixed (part.decay[i], 4) << "," << fixed (part.amp[i], 5);
+        text << fixedText (part.ratio[i], 5) << "," << fixedText (part.decay[i], 4) << "," << fixedText (part.amp[i], 5);
     }
 
     const int nSamples = juce::jlimit (0, Part::maxSamples, part.nSamples);
@@ -242,7 +167,7 @@ juce::String describePart (const Part& part)
     const auto hz = std::isfinite (part.f0) ? (long long) std::nearbyint (part.f0) : 0LL;
 
     return juce::String (count) + " MODES  |  " + noteName (part.f0) + "  " + juce::String (hz)
-         + " Hz  |  RINGS " + fixed (longest, longest < 1.0f ? 2 : 1) + " s";
+         + " Hz  |  RINGS " + fixedText (longest, longest < 1.0f ? 2 : 1) + " s";
 }
 
 } // namespace vesk::tolvane

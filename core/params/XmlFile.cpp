@@ -1,8 +1,10 @@
 #include "core/params/XmlFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace vesk::tolvane
 {
@@ -242,6 +244,22 @@ namespace
         std::string_view text;
         size_t at = 0;
     };
+    // The framework's parser keeps both of two attributes of one name, and a reader
+    // then finds one where the writer of the next save finds the other.
+    bool repeatsAnAttribute (const juce::XmlElement& element)
+    {
+        std::vector<juce::String> names;
+        names.reserve ((size_t) element.getNumAttributes());
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            names.push_back (element.getAttributeName (i));
+        std::sort (names.begin(), names.end());
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return true;
+        for (const auto* child : element.getChildIterator())
+            if (repeatsAnAttribute (*child))
+                return true;
+        return false;
+    }
 } // namespace
 
 bool isSafeXmlText (const char* utf8, size_t numBytes) noexcept
@@ -258,7 +276,10 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, size_t
         return nullptr;
     if (! isSafeXmlText (text.toRawUTF8(), numBytes))
         return nullptr;
-    return juce::parseXML (text);
+    auto xml = juce::parseXML (text);
+    if (xml != nullptr && repeatsAnAttribute (*xml))
+        return nullptr;
+    return xml;
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::int64 maxBytes)

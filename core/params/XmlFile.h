@@ -15,9 +15,10 @@ inline constexpr int maxXmlDepth = 64;
 // DOCTYPE (entities could expand without bound), any processing instruction but one
 // leading XML declaration (the framework's parser loops forever on one followed by text),
 // elements nested deeper than maxXmlDepth, a reference that is not finished where it
-// stands (its parser reads past the end of the text on "&#x" there), and markup it would
-// only get through by its error recovery. What is let through is well-formed XML, read
-// by the framework exactly as written.
+// stands (its parser reads past the end of the text on "&#x" there), markup it would
+// only get through by its error recovery, and an element that gives one attribute twice
+// (the parser keeps both). What is let through is well-formed XML, read by the framework
+// exactly as written.
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, size_t maxBytes);
 
 // The same for bytes in memory, such as a saved state: decoded as the framework decodes

@@ -108,6 +108,8 @@ void VeskTolvaneEditor::layoutContent()
                     found->second[k]->setBounds (moduleControlBounds (module, (int) k, place->bounds));
 
     // Whichever dock is open.
+    if (historyPanel != nullptr)
+        historyPanel->setBounds (836, 64, 320, 400);
     if (vaivenDock != nullptr)
         vaivenDock->setBounds (24, 468, 688, 268);
     if (wxyzPanel != nullptr)

@@ -3,6 +3,7 @@
 // labels. It only reads the editor, the processor and engine A's meter snapshot.
 #include "editor/TolvaneEditor.h"
 
+#include "editor/face/DotGrid.h"
 #include "editor/face/FaceTexts.h"
 #include "processor/VeskTolvaneProcessor.h"
 #include "ui/look/Legible.h"
@@ -23,16 +24,18 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
 
     g.fillAll (p[Role::background]);
 
-    // A dot grid, faintly brighter round a point up and to the left.
-    if (W > 8.0f && H > 8.0f)
-        for (float y = 8.0f; y < H; y += 16.0f)
-            for (float x = 8.0f; x < W; x += 16.0f)
-            {
-                const auto d = std::hypot (0.32f * W - x, 0.28f * H - y) / (0.55f * W);
-                const auto t = std::max (1.0f - d, 0.0f) * 0.05f + 0.02f;
-                g.setColour (p[Role::panel].interpolatedWith (p[Role::ink], t));
-                g.fillEllipse (x - 1.3f, y - 1.3f, 2.6f, 2.6f);
-            }
+    // The dot grid depends only on the skin and the size, which rarely change.
+    if (dotsSkin != currentSkin() || dotsSize != getLocalBounds().getBottomRight())
+    {
+        dots = dotGrid (p, W, H);
+        dotsSkin = currentSkin();
+        dotsSize = getLocalBounds().getBottomRight();
+    }
+    for (const auto& layer : dots)
+    {
+        g.setColour (layer.colour);
+        g.fillPath (layer.dots);
+    }
 
     // Corner marks.
     g.setColour (p[Role::dim].withAlpha ((juce::uint8) 0x59));

@@ -228,9 +228,9 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
 
     recountNrpn();
     version.fetch_add (1);
-    saveDefault();
+    const bool saved = saveDefault();
 
-    return { linked > 0, linked, skipped, name, message };
+    return { linked > 0, linked, skipped, name, message, ! saved };
 }
 
 } // namespace vesk

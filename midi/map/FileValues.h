@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/params/NumberText.h"
+
 #include <juce_core/juce_core.h>
 
 // Numbers read from files, saved states and controller maps. A value that is missing
@@ -8,12 +10,14 @@
 namespace vesk::filevalues
 {
 
-// The value through the framework's conversion, or fallback.
+// The value through the framework's conversion, or fallback. Text is read as the
+// framework reads it but by the core's reader, since the framework's overflows an int
+// on a long exponent.
 inline double number (const juce::var& value, double fallback) noexcept
 {
     if (value.isVoid() || value.isUndefined())
         return fallback;
-    const double d = (double) value;
+    const double d = value.isString() ? tolvane::readLeadingNumber (value.toString()) : (double) value;
     return std::isfinite (d) ? d : fallback;
 }
 

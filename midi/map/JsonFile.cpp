@@ -45,24 +45,37 @@ namespace
 
 juce::var parseJsonFile (const juce::File& file, juce::int64 maxBytes, int maxDepth)
 {
+    juce::var parsed;
+    if (readJsonFile (file, parsed, maxBytes, maxDepth).failed())
+        return {};
+    return parsed;
+}
+
+juce::Result readJsonFile (const juce::File& file, juce::var& parsed, juce::int64 maxBytes, int maxDepth)
+{
+    parsed = juce::var();
+
     std::error_code error;
     if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return {};
+        return juce::Result::fail ("not a file");
 
     juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > maxBytes)
-        return {};
+    if (! in.openedOk())
+        return juce::Result::fail ("cannot be read");
+    const auto tooLarge = juce::Result::fail ("larger than " + juce::String (maxBytes / 1024) + " KB");
+    if (in.getTotalLength() > maxBytes)
+        return tooLarge;
 
     // Read at most one byte past the cap, so a file that grows meanwhile is refused too.
     juce::MemoryBlock bytes;
     if (in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1) > (size_t) maxBytes)
-        return {};
+        return tooLarge;
 
     const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     if (! nestsWithin (text.toRawUTF8(), maxDepth))
-        return {};
+        return juce::Result::fail ("nested deeper than " + juce::String (maxDepth) + " levels");
 
-    return juce::JSON::parse (text);
+    return juce::JSON::parse (text, parsed);
 }
 
 } // namespace vesk

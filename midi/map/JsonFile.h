@@ -11,4 +11,8 @@ namespace vesk
 // parse failure does.
 juce::var parseJsonFile (const juce::File& file, juce::int64 maxBytes = 1024 * 1024, int maxDepth = 64);
 
+// The same, saying why a file was refused: the parser's own message for a syntax error.
+juce::Result readJsonFile (const juce::File& file, juce::var& parsed,
+                           juce::int64 maxBytes = 1024 * 1024, int maxDepth = 64);
+
 } // namespace vesk

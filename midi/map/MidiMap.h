@@ -88,6 +88,7 @@ public:
         int skipped = 0; // assignments that found no control or no target
         juce::String name;
         juce::String message;
+        bool saveFailed = false; // the map changed but "MIDI Map.xml" could not be written
     };
 
     // targets: the parameter objects of MIDI targets 0..289 in parameter-index order,
@@ -117,8 +118,16 @@ public:
     void linkUser (Source source, int channel, int number, int target) noexcept;
 
     // Removes every link to target from both layers, keeping the map as it was in
-    // undoTree, and saves.
-    void forget (int target);
+    // undoTree, and saves. False when the file could not be written.
+    bool forget (int target);
+
+    // Empties both layers and forgets the controller map's name, keeping the map as
+    // it was in undoTree, and saves. False when the file could not be written.
+    bool forgetAll();
+
+    // Empties the controller layer alone; the user's links stay. Keeps undoTree and
+    // saves like forgetAll().
+    bool unloadControllerMap();
 
     // The control's text: "CC 7  ch 1", "NOTE C3  ch 10", "NRPN 1000  ch 3", with
     // "  ENDLESS" or "  14-BIT" after a CC in those modes.

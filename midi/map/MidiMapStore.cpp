@@ -81,12 +81,31 @@ void MidiMap::linkUser (Source source, int channel, int number, int target) noex
         controller.ccTarget[(size_t) controlIndex (channel, masked)].exchange (0);
 }
 
-void MidiMap::forget (int target)
+bool MidiMap::forget (int target)
 {
     undoTree = toTree();
     removeTarget (target);
     recountNrpn();
-    saveDefault();
+    return saveDefault();
+}
+
+bool MidiMap::forgetAll()
+{
+    undoTree = toTree();
+    clearLayer (user);
+    clearLayer (controller);
+    controllerMapName = {};
+    recountNrpn();
+    return saveDefault();
+}
+
+bool MidiMap::unloadControllerMap()
+{
+    undoTree = toTree();
+    clearLayer (controller);
+    controllerMapName = {};
+    recountNrpn();
+    return saveDefault();
 }
 
 juce::String MidiMap::describeControl (const Link& link)

@@ -54,27 +54,41 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     applyMidi (midi);
     const auto transport = makeTransport();
 
-    if (values[global::vaivenOn] < 0.5f)
+    const bool vaiven = values[global::vaivenOn] >= 0.5f;
+    if (! vaiven)
     {
         ferry.vaivenPosition = juce::jlimit (0.0f, 1.0f, values[global::vaivenPos]);
         ferry.vaivenPuck[0] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadX]);
         ferry.vaivenPuck[1] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadY]);
     }
 
-    // Engine A alone. Hits queued for engine B meanwhile must not play late once it sounds.
-    hasLastFade = false;
-    engineB.discardHits();
     if (buffer.getNumChannels() > 0) // with no channel at all there is nowhere to render
     {
         const int outputChannels = juce::jmax (1, juce::jmin (buffer.getNumChannels(), getMainBusNumOutputChannels()));
         juce::AudioBuffer<float> output (buffer.getArrayOfWritePointers(), outputChannels, numSamples);
-        engineA.process (values.data(), output, midi, transport);
+        if (! (vaiven && renderCrossing (output, midi, transport)))
+            renderAlone (output, midi, transport);
+    }
+    else
+    {
+        hasLastFade = false;
+        engineB.discardHits();
     }
 
     updatePadClock (transport);
 
     // The program sends no MIDI.
     midi.clear();
+}
+
+void VeskTolvaneProcessor::renderAlone (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                                        const Transport& transport) noexcept
+{
+    // Hits queued for engine B meanwhile must not play late once it sounds; the next
+    // two-engine block starts its crossfade afresh.
+    hasLastFade = false;
+    engineB.discardHits();
+    engineA.process (values.data(), output, midi, transport);
 }
 
 void VeskTolvaneProcessor::snapshotValues() noexcept
@@ -86,7 +100,11 @@ void VeskTolvaneProcessor::snapshotValues() noexcept
 void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer& midi) noexcept
 {
     if (midiMap != nullptr)
+    {
+        // What the map moves is marked, so it reaches the history as a step of its own.
+        const vesk::tolvane::MidiMoves::Pass pass;
         midiMap->process (midi);
+    }
 }
 
 void VeskTolvaneProcessor::updatePadClock (const Transport& transport) noexcept

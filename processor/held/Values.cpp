@@ -15,6 +15,10 @@ float VeskTolvaneProcessor::currentValue (int index) const
 
 void VeskTolvaneProcessor::setValues (const Values& newValues, const juce::String& transactionName)
 {
+    // MIDI moves still waiting for the tree go in first, as a step of their own; any
+    // that arrive meanwhile join this one, which the caller may still add to.
+    midiMoves.settle();
+    const MidiMoves::Joining joining (midiMoves);
     undoManager.beginNewTransaction (transactionName);
 
     Values current;
@@ -72,8 +76,5 @@ void VeskTolvaneProcessor::loadFactoryPreset (int index)
 
     heldChanged();
     addHeldStep (before);
-
-    liveRoll.reset();
-    preRollValues.reset();
-    showingPreRoll = false;
+    forgetRoll();
 }

@@ -25,6 +25,7 @@ VeskTolvaneProcessor::VeskTolvaneProcessor()
         const auto& spec = getParamSpec (i);
         params[(size_t) i] = parameters.getParameter (spec.id);
         raw[(size_t) i] = parameters.getRawParameterValue (spec.id);
+        ranges[(size_t) i] = &params[(size_t) i]->getNormalisableRange();
         values[(size_t) i] = spec.def;
     }
 

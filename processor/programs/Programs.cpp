@@ -40,6 +40,3 @@ const juce::String VeskTolvaneProcessor::getProgramName (int index)
 }
 
 void VeskTolvaneProcessor::changeProgramName (int, const juce::String&) {}
-
-void VeskTolvaneProcessor::getStateInformation (juce::MemoryBlock&) {}
-void VeskTolvaneProcessor::setStateInformation (const void*, int) {}

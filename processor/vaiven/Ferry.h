@@ -46,6 +46,15 @@ struct Ferry
     // The kind of parameter index for a crossing: PLAY, PATTERN, RATE, SWING, OUTPUT,
     // TEMPO and VAIVEN itself always stay with the knobs.
     static int kindOf (int index);
+
+    // Message thread: shore k (1..7) takes these 290 normalised values, or goes empty.
+    // Spins for the lock, which the audio thread holds only for its copy.
+    void publish (int k, const float* normalised) noexcept;
+    void withdraw (int k) noexcept;
+
+    // Audio thread: copies the writer side across when it changed since the last copy
+    // and the lock is free at once; otherwise the copies already held serve this block.
+    void takeShores() noexcept;
 };
 
 } // namespace vesk::vaiven

@@ -1,10 +1,12 @@
 // Writes small valid inputs for every fuzz target into <folder>/<target>/, for
 // scripts/fuzz.sh to start each fuzzer from: part texts and part files from the factory
-// library, short recordings in each format with a reader, and parameter sets.
+// library, short recordings in each format with a reader, parameter sets, and the
+// processor's saved states and MIDI map trees.
 #include "core/factory/FactoryParts.h"
 #include "core/params/ParamBounds.h"
 #include "core/params/PartFile.h"
 #include "core/params/PartText.h"
+#include "tests/support/AudioFileWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -36,20 +38,7 @@ juce::AudioBuffer<float> bell (double rate, int channels, int length)
     return audio;
 }
 
-bool writeAudio (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& audio,
-                 double rate, int bits, int quality = 0)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), bits, {}, quality));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
+using vesk::test::writeAudioFile;
 
 // MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz, mono: a header and side
 // information of zeros, which decode as silence; no encoder is at hand.
@@ -66,6 +55,8 @@ void writeSilentMp3 (const juce::File& file, int frames)
     file.replaceWithData (bytes.getData(), bytes.getSize());
 }
 } // namespace
+
+void writeProcessorSeeds (const juce::File& root); // StateSeeds.cpp
 
 int main (int argc, char** argv)
 {
@@ -92,20 +83,22 @@ int main (int argc, char** argv)
     juce::OggVorbisAudioFormat ogg;
     const auto mono = bell (8000.0, 1, 1600), stereo = bell (11025.0, 2, 2205);
     bool written = true;
-    written &= writeAudio (wav, target (root, "analyse_wav").getChildFile ("mono16.wav"), mono, 8000.0, 16);
-    written &= writeAudio (wav, target (root, "analyse_wav").getChildFile ("stereo24.wav"), stereo, 11025.0, 24);
-    written &= writeAudio (wav, target (root, "analyse_wav").getChildFile ("float.wav"), mono, 8000.0, 32);
-    written &= writeAudio (aiff, target (root, "analyse_aiff").getChildFile ("mono16.aiff"), mono, 8000.0, 16);
-    written &= writeAudio (aiff, target (root, "analyse_aiff").getChildFile ("stereo24.aiff"), stereo, 11025.0, 24);
-    written &= writeAudio (flac, target (root, "analyse_flac").getChildFile ("mono16.flac"), mono, 8000.0, 16);
-    written &= writeAudio (flac, target (root, "analyse_flac").getChildFile ("stereo24.flac"), stereo, 11025.0, 24);
-    written &= writeAudio (ogg, target (root, "analyse_ogg").getChildFile ("mono.ogg"), mono, 8000.0, 16, 2);
-    written &= writeAudio (ogg, target (root, "analyse_ogg").getChildFile ("stereo.ogg"), stereo, 11025.0, 16, 2);
+    written &= writeAudioFile (wav, target (root, "analyse_wav").getChildFile ("mono16.wav"), mono, 8000.0, 16);
+    written &= writeAudioFile (wav, target (root, "analyse_wav").getChildFile ("stereo24.wav"), stereo, 11025.0, 24);
+    written &= writeAudioFile (wav, target (root, "analyse_wav").getChildFile ("float.wav"), mono, 8000.0, 32);
+    written &= writeAudioFile (aiff, target (root, "analyse_aiff").getChildFile ("mono16.aiff"), mono, 8000.0, 16);
+    written &= writeAudioFile (aiff, target (root, "analyse_aiff").getChildFile ("stereo24.aiff"), stereo, 11025.0, 24);
+    written &= writeAudioFile (flac, target (root, "analyse_flac").getChildFile ("mono16.flac"), mono, 8000.0, 16);
+    written &= writeAudioFile (flac, target (root, "analyse_flac").getChildFile ("stereo24.flac"), stereo, 11025.0, 24);
+    written &= writeAudioFile (ogg, target (root, "analyse_ogg").getChildFile ("mono.ogg"), mono, 8000.0, 16, 2);
+    written &= writeAudioFile (ogg, target (root, "analyse_ogg").getChildFile ("stereo.ogg"), stereo, 11025.0, 16, 2);
     writeSilentMp3 (target (root, "analyse_mp3").getChildFile ("silence.mp3"), 8);
 
     const auto& bounds = getParamBounds();
     target (root, "engine_values").getChildFile ("defaults").replaceWithData (bounds.fallback, sizeof (bounds.fallback));
     target (root, "engine_values").getChildFile ("highest").replaceWithData (bounds.hi, sizeof (bounds.hi));
+
+    writeProcessorSeeds (root);
 
     if (! written)
     {

@@ -62,6 +62,8 @@ TEST (PadSettings, NumbersThatAreNotFiniteTakeTheirDefaultsThenAreClamped)
         { -3, 0, 0, 0.1 },
         { "3", 3, 3, 1.0 },
         { 0.4, 0, 0, 0.4 },
+        { "0e8999999761581421", 0, 0, 0.1 }, // a long exponent: the framework's reader overflows
+        { "1e4294967297", 2, 0, 0.7 },       // beyond a double: not finite, so the default
     };
 
     PadRig rig;

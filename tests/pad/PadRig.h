@@ -4,6 +4,7 @@
 // its own id (so the templates' ids resolve as they will in the instrument), the four
 // pad axes, an undo manager and a host that counts change gestures.
 #include "core/params/ParamSpec.h"
+#include "tests/support/StubProcessor.h"
 #include "pad/engine/Engine.h"
 
 #include <map>
@@ -11,7 +12,7 @@
 namespace vesk::test
 {
 
-class PadTestProcessor : public juce::AudioProcessor
+class PadTestProcessor : public StubProcessor
 {
 public:
     PadTestProcessor() : parameters (*this, &undoManager, "VESK_TOLVANE", makeLayout()) {}
@@ -20,22 +21,6 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
     const juce::String getName() const override { return "PAD TEST"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()

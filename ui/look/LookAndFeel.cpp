@@ -208,10 +208,13 @@ void LookAndFeel::drawPanel (juce::Graphics& g, juce::Rectangle<float> area, con
         origin.x += 26.0f;
     }
 
+    // Cut at the panel's inner margin on the right too, so a heading too wide for a
+    // narrow plate ends in an ellipsis instead of running past its edge.
+    const auto room = juce::jlimit (0.0f, 300.0f, area.getRight() - 12.0f - origin.x);
     g.setColour (alpha (p[Role::ink], 0xCC));
     g.setFont (heading (10.5f));
-    g.drawText (text, juce::Rectangle<float> (origin.x, origin.y - 1.0f, 300.0f, 15.0f),
-                juce::Justification::centredLeft, true);
+    g.drawText (text, juce::Rectangle<float> (origin.x, origin.y - 1.0f, room, 15.0f), juce::Justification::centredLeft,
+                true);
 }
 
 LookAndFeel::PanelTitle LookAndFeel::splitPanelTitle (const juce::String& title)

@@ -1,6 +1,7 @@
 #include "core/analysis/Analysis.h"
 #include "core/params/PartFile.h"
 #include "core/params/PartText.h"
+#include "tests/support/AudioFileWriter.h"
 #include "tests/support/TempFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -85,26 +86,13 @@ juce::AudioBuffer<float> spread (const juce::AudioBuffer<float>& mono, std::vect
     return audio;
 }
 
-bool write (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& audio,
-            double rate, int bits, int quality = 0)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), bits, {}, quality));
-    if (writer == nullptr)
-        return false;
-    stream.release(); // the writer owns it now
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
+using vesk::test::writeAudioFile;
 
 // 32-bit float WAV unless told otherwise, so the analysis sees the samples as made.
 juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits = 32)
 {
     juce::WavAudioFormat wav;
-    EXPECT_TRUE (write (wav, file, audio, rate, bits)) << file.getFullPathName();
+    EXPECT_TRUE (writeAudioFile (wav, file, audio, rate, bits)) << file.getFullPathName();
     return file;
 }
 
@@ -513,7 +501,7 @@ TEST (Analysis, ReadsEveryFormatWithAReader)
     {
         SCOPED_TRACE (c.name);
         const auto file = temp / c.name;
-        ASSERT_TRUE (write (*c.format, file, c.stereo ? stereoBell : bell, 44100.0, c.bits, c.quality));
+        ASSERT_TRUE (writeAudioFile (*c.format, file, c.stereo ? stereoBell : bell, 44100.0, c.bits, c.quality));
         const auto out = analyseInto (file);
         expectWellFormed (out, c.name);
         const int mode = strongestMode (out.part);

@@ -91,6 +91,8 @@ TEST (XmlFile, RefusesWhatTheParserCannotTakeSafely)
         { "error recovery resumes inside an attribute", "<r><a \"x/>\"><a \"x/>\"></a></a></r>" },
         { "an attribute without quotes", "<a b=1/>" },
         { "an attribute without a value", "<a b/>" },
+        { "an attribute given twice", "<a b=\"1\" c=\"2\" b=\"3\"/>" },
+        { "an attribute given twice deeper down", "<r><s><a b=\"1\" b=\"1\"/></s></r>" },
         { "a blank between the bracket and the name", "<r>< a/></r>" },
         { "a name beyond ASCII", juce::String::fromUTF8 ("<caf\xc3\xa9/>") },
         { "a document never closed", "<a><b></b>" },

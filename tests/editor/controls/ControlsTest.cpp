@@ -271,7 +271,7 @@ TEST (EditorControls, TheParameterMovesTheBoundKnobOnly)
 {
     EditorRig rig;
     auto& e = *rig;
-    e.bindPad (4);
+    e.selectPad (4); // selected too, or the timer binds the selected pad again
     auto* tune = dynamic_cast<juce::Slider*> (e.moduleControls["PAD"][3]);
     const auto shown = tune->getValue();
 

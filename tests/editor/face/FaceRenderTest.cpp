@@ -35,6 +35,7 @@ TEST (FaceRender, BothSkins)
         rig->applySkin (skin);
         rig->say ("PRESET  |  INIT  |  UNDO BRINGS BACK WHAT YOU HAD");
         rig.processor->inputLevel = 0.25f;
+        rig->timerCallback(); // the preset's name, the MODES label: the face as it shows
         const auto image = render (rig->content);
         writePng (image, juce::String ("face-") + nameOf (skin));
 
@@ -94,6 +95,35 @@ TEST (FaceRender, AHiddenKnobHasNoLabel)
     EXPECT_GT (brightPixels (render (rig->content), label), 0);
     level->setVisible (false);
     EXPECT_EQ (brightPixels (render (rig->content), label), 0);
+}
+
+TEST (FaceRender, EveryPlatesHeadingEndsInsideItsPlate)
+{
+    // Syncopate in BRASK is the widest heading face; DAMPER's plate is the narrowest.
+    for (const auto skin : { Skin::brask, Skin::vesk })
+    {
+        SCOPED_TRACE (nameOf (skin));
+        EditorRig rig;
+        rig->applySkin (skin);
+        const auto image = render (rig->content);
+        const auto fill = over (currentPalette()[Role::background], currentPalette()[Role::panel].withAlpha ((juce::uint8) 0xF5));
+        const auto inked = [&] (juce::Colour c) { return ! near (c, fill, 6); };
+        for (const auto& plate : rig->plates)
+        {
+            SCOPED_TRACE (plate.title);
+            const auto b = plate.bounds;
+            // The inner margin on the right of the heading's row, where no plate has a marker.
+            if (plate.title == "05  DAMPER")
+            {
+                EXPECT_EQ (countPixels (image, { b.getRight() - 12, b.getY() + 9, 11, 15 }, inked), 0);
+            }
+            // Nothing of a heading past the plate's edge, on the next plate or the gap.
+            EXPECT_EQ (countPixels (image, { b.getRight() + 1, b.getY() + 9, 6, 15 }, [&] (juce::Colour c) {
+                           return c.getPerceivedBrightness() > currentPalette()[Role::dim].getPerceivedBrightness();
+                       }),
+                       0);
+        }
+    }
 }
 
 } // namespace

@@ -56,6 +56,17 @@ TEST (FreeArea, WithoutAComponentTheMouseChooses)
     }
 }
 
+TEST (FreeArea, AMouseOffEveryDisplayMidwayTakesTheLater)
+{
+    const std::vector<DisplayArea> apart {
+        { { 0, 0, 1000, 1000 }, { 0, 0, 1000, 960 } },
+        { { 2000, 0, 1000, 1000 }, { 2000, 0, 1000, 960 } },
+    };
+    EXPECT_EQ (chooseFreeArea (apart, std::nullopt, { 1500, 500 }), apart[1].user); // as far from both centres
+    EXPECT_EQ (chooseFreeArea (apart, std::nullopt, { 1499, 500 }), apart[0].user);
+    EXPECT_EQ (chooseFreeArea (apart, std::nullopt, { 1000, 500 }), apart[0].user); // the right edge is outside
+}
+
 TEST (FreeArea, NoDisplayGivesNothing)
 {
     EXPECT_TRUE (chooseFreeArea ({}, R (0, 0, 10, 10), { 0, 0 }).isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/params/ParamSpec.h"
+#include "tests/support/StubProcessor.h"
 #include "midi/map/MidiMap.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,7 +16,7 @@ namespace vesk::test
 // A small real processor with a parameter tree: the table's 290 parameters (real,
 // integer, switch and choice) with linear ranges, and the four pad axes, listed in
 // MIDI-target order for a MidiMap.
-class RigProcessor : public juce::AudioProcessor
+class RigProcessor : public StubProcessor
 {
 public:
     RigProcessor() : parameters (*this, nullptr, "VESK_TOLVANE", layout())
@@ -61,22 +62,6 @@ public:
     }
 
     const juce::String getName() const override { return "RIG"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState parameters;
     std::vector<juce::RangedAudioParameter*> targets;

@@ -122,11 +122,8 @@ TEST (PartsFromRecordings, NamesTheFileAfterTheRecordingAndNumbersTakenNames)
         juce::File recording = temp.get().getChildFile (juce::String::fromUTF8 (c.recording));
         if (recording.hasFileExtension ("aif"))
         {
-            recording.deleteFile();
             juce::AiffAudioFormat aiff;
-            std::unique_ptr<juce::AudioFormatWriter> writer (aiff.createWriterFor (new juce::FileOutputStream (recording), 48000.0, 2, 24, {}, 0));
-            ASSERT_NE (writer, nullptr);
-            ASSERT_TRUE (writer->writeFromAudioSampleBuffer (bell, 0, bell.getNumSamples()));
+            ASSERT_TRUE (vesk::test::writeAudioFile (aiff, recording, bell, 48000.0, 24));
         }
         else
             vesk::test::writeWav (recording, bell, 48000.0);

@@ -3,6 +3,7 @@
 // Recordings made in the test, the texts a processor says, and waiting for the part a
 // recording was asked to become.
 #include "tests/processor/ProcessorRig.h"
+#include "tests/support/AudioFileWriter.h"
 #include "tests/support/MessagePump.h"
 #include "core/params/Part.h"
 
@@ -47,15 +48,8 @@ inline const std::vector<Partial> twoPartials { { 330.0, 0.6, 1.2 }, { 870.0, 0.
 
 inline juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
 {
-    file.deleteFile();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (new juce::FileOutputStream (file), rate, (unsigned) audio.getNumChannels(), 24, {}, 0));
-    EXPECT_NE (writer, nullptr) << file.getFullPathName();
-    if (writer != nullptr)
-    {
-        EXPECT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
-    }
+    EXPECT_TRUE (writeAudioFile (wav, file, audio, rate, 24)) << file.getFullPathName();
     return file;
 }
 

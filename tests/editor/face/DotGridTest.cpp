@@ -1,0 +1,65 @@
+// The background's dots gathered into one path per colour paint exactly what drawing
+// them one by one paints, in both skins, at full size and scaled.
+#include "editor/face/DotGrid.h"
+#include "tests/support/OffscreenRender.h"
+#include "tests/support/PixelProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+using namespace vesk::tolvane;
+
+void dotByDot (juce::Graphics& g, const Palette& p, float W, float H)
+{
+    for (float y = 8.0f; y < H; y += 16.0f)
+        for (float x = 8.0f; x < W; x += 16.0f)
+        {
+            const auto d = std::hypot (0.32f * W - x, 0.28f * H - y) / (0.55f * W);
+            const auto t = std::max (1.0f - d, 0.0f) * 0.05f + 0.02f;
+            g.setColour (p[Palette::panel].interpolatedWith (p[Palette::ink], t));
+            g.fillEllipse (x - 1.3f, y - 1.3f, 2.6f, 2.6f);
+        }
+}
+
+TEST (DotGrid, PaintsWhatDotByDotPaints)
+{
+    constexpr float W = 1180.0f, H = 760.0f;
+    for (const auto skin : { Skin::brask, Skin::vesk })
+        for (const float scale : { 1.0f, 0.85f, 1.3f })
+        {
+            SCOPED_TRACE (juce::String (skin == Skin::brask ? "BRASK at " : "VESK at ") + juce::String (scale));
+            const auto& p = getPalette (skin);
+            const auto w = (int) std::ceil (W * scale), h = (int) std::ceil (H * scale);
+            const auto layers = dotGrid (p, W, H);
+            EXPECT_GT (layers.size(), 2u); // the glow shades them
+
+            const auto grid = vesk::test::render (w, h, [&] (juce::Graphics& g) {
+                g.fillAll (p[Palette::background]);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                for (const auto& layer : layers)
+                {
+                    g.setColour (layer.colour);
+                    g.fillPath (layer.dots);
+                }
+            });
+            const auto single = vesk::test::render (w, h, [&] (juce::Graphics& g) {
+                g.fillAll (p[Palette::background]);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                dotByDot (g, p, W, H);
+            });
+            EXPECT_EQ (vesk::test::countDiffering (grid, single, 0), 0);
+        }
+}
+
+TEST (DotGrid, NoneOnAFaceTooSmallForOne)
+{
+    EXPECT_TRUE (dotGrid (getPalette (Skin::brask), 8.0f, 760.0f).empty());
+    EXPECT_TRUE (dotGrid (getPalette (Skin::brask), 1180.0f, 0.0f).empty());
+    EXPECT_EQ (dotGrid (getPalette (Skin::brask), 9.0f, 9.0f).size(), 1u);
+}
+
+} // namespace
