@@ -11,4 +11,10 @@ inline bool processorHasAvx2() noexcept
     return __builtin_cpu_supports ("avx2");
 }
 
+inline bool processorHasAvx512() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f");
+}
+
 } // namespace vesk::dsp

@@ -21,6 +21,12 @@ inline constexpr float tiny = 1.0e-20f;
 
 inline float flush (float x) noexcept { return std::abs (x) < tiny ? 0.0f : x; }
 
+// A filter state falls by a factor of at most about 17 a sample (a one-pole at 0.45 of
+// the rate; a state-variable filter's poles lie further in), so from `tiny` it takes
+// more than this many samples to reach a subnormal: a state flushed once a run of this
+// many samples never turns subnormal, and the flush stays off the per-sample path.
+inline constexpr int flushInterval = 8;
+
 // Clamps like std::clamp, but a NaN becomes lo: a NaN parameter would otherwise pass
 // every clamp and end as a read index far outside its buffer.
 template <typename T>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace vesk::dsp
 {
@@ -28,6 +29,7 @@ struct FourLanes
     void store (float* to) const noexcept { std::memcpy (to, &v, sizeof (Values)); }
 
     static FourLanes all (float value) noexcept { return { Values { value, value, value, value } }; }
+    static Bits allBits (std::int32_t value) noexcept { return Bits { value, value, value, value }; }
 
     friend FourLanes operator+ (FourLanes a, FourLanes b) noexcept { return { a.v + b.v }; }
     friend FourLanes operator- (FourLanes a, FourLanes b) noexcept { return { a.v - b.v }; }
@@ -72,6 +74,23 @@ struct FourLanes
             p = p * f + all (c);
         const Bits exponent = (__builtin_convertvector (whole.v, Bits) + 127) << 23;
         return { p.v * (Values) exponent };
+    }
+
+    // dsp::fastTanh, lane by lane: both of its forms, and each lane takes the one its
+    // magnitude calls for.
+    FourLanes tanh() const noexcept
+    {
+        const FourLanes x = *this;
+        const FourLanes x2 = x * x;
+        const FourLanes near = x * (all (135135.0f) + x2 * (all (17325.0f) + x2 * (all (378.0f) + x2)))
+                             / (all (135135.0f) + x2 * (all (62370.0f) + x2 * (all (3150.0f) + x2 * all (28.0f))));
+        const Bits bits = (Bits) v;
+        const Bits sign = bits & Bits { INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN };
+        const FourLanes magnitude { (Values) (bits & ~sign) };
+        const FourLanes e = (all (-2.88539008f) * magnitude).exp2();
+        const FourLanes far = (all (1.0f) - e) / (all (1.0f) + e);
+        const FourLanes signedFar { (Values) ((Bits) far.v | sign) };
+        return select (x2.v < all (9.0f).v, near, signedFar);
     }
 
     // Each lane below `tiny` in magnitude becomes 0.

@@ -32,4 +32,27 @@ inline void move (float& now, float target, float step, int& steps) noexcept
     now = --steps == 0 ? target : now + step;
 }
 
+// A ramp's values over a sub-block: one number while it stands still (the usual case),
+// else one per sample.
+struct Values
+{
+    const float* perSample = nullptr; // null while the ramp stands still
+    float steady = 0.0f;
+
+    float operator[] (int n) const noexcept { return perSample != nullptr ? perSample[n] : steady; }
+
+    // The ramp's values for numSamples; written into `run` only while it moves.
+    static Values of (float* run, float& now, float target, float step, int& steps, int numSamples) noexcept
+    {
+        if (steps <= 0)
+            return { nullptr, now };
+        for (int n = 0; n < numSamples; ++n)
+        {
+            move (now, target, step, steps);
+            run[n] = now;
+        }
+        return { run, 0.0f };
+    }
+};
+
 } // namespace vesk::tolvane::ramp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/effects/SpringDispersion.h"
 #include "core/effects/StateVariableFilter.h"
 
 #include <juce_core/juce_core.h>
@@ -50,9 +51,9 @@ public:
     // The structure's fixed sizes.
     static constexpr int numLines = 8;
     static constexpr int numDiffusers = 4;
-    static constexpr int numSprings = 4;
-    static constexpr int dispersionStages = 80;
-    static constexpr int dispersionSlots = 32; // a power of two above the longest stage delay (31)
+    static constexpr int numSprings = spring::Dispersion::springs;
+    static constexpr int dispersionStages = spring::Dispersion::stages;
+    static constexpr int dispersionSlots = spring::Dispersion::slots; // room for the longest stage delay (31)
     static constexpr int dispersionSize = dispersionStages * numSprings * dispersionSlots; // 10240
     static constexpr int chirpStages = 16;
 
@@ -93,8 +94,17 @@ private:
     void prepareSpringCall (const Params& params) noexcept;
     void springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
                       const SpringCall& call) noexcept;
-    const float* disperse (int n, int delay) noexcept;
+    // A chunk's steps, each its own loop over the chunk: a loop with a short body lets
+    // successive samples overlap in the processor, where one long body would leave each
+    // sample waiting on its own chain of results.
+    void springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
+                          float* sizeFactor, float* drive) noexcept;
+    void springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept;
     void chirpAllpasses (int n) noexcept;
+    void chirpAllpassesByFours (int n) noexcept;
+    void springLoops (int n, const SpringCall& call, const float* dispersed) noexcept;
+    void springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept;
+    static int longestSpringChunk (double rate) noexcept;
     int predelaySamples (const Params& params) const noexcept;
 
     double sampleRate = 44100.0;
@@ -123,10 +133,7 @@ private:
     float walkSlope[numSprings] {};
     int walkCountdown[numSprings] {};
 
-    // Stage s, slot t, spring k sits at (s * dispersionSlots + t) * numSprings + k.
-    alignas (16) float dispersionIn[dispersionSize] {};
-    alignas (16) float dispersionOut[dispersionSize] {};
-    int dispersionSlot = 0;
+    spring::Dispersion dispersion {};
 
     std::vector<float> chirpLine;
     int chirpIndex = 0;
@@ -154,17 +161,11 @@ private:
     // SPRING runs in chunks no longer than its shortest possible loop, so a chunk's reads
     // of the spring and chirp lines never need what the same chunk writes: the allpass
     // chains can then run stage by stage over the whole chunk rather than sample by sample.
-    static constexpr int maxChunk = 64;
-    static constexpr int stageLength = (dispersionSlots + maxChunk) * numSprings;
+    static constexpr int maxChunk = spring::Dispersion::maxChunk;
     int springChunkLimit = 1;
     SpringCall springCall {};
     SpringSettings springSettings {};
     bool springCallValid = false;
-    // The signals between stages over a chunk, each after its stage's history, so the
-    // inner loop reads plain arrays. A pass runs fusedStages stages at once.
-    static constexpr int fusedStages = 4;
-    static_assert (dispersionStages % fusedStages == 0);
-    alignas (16) float stageSignal[fusedStages + 1][stageLength] {};
     float chirpSignal[maxChunk] {};
 
     JUCE_DECLARE_NON_COPYABLE (SpaceReverb)

@@ -23,11 +23,18 @@ struct SvfCoefficients
     static constexpr double damping = 1.41421356237309504880;
 };
 
-// The two integrator states of one filter; the caller keeps the coefficients.
+// The two integrator states of one filter; the caller keeps the coefficients, and
+// flushes the states at least every dsp::flushInterval samples.
 struct Svf
 {
     float ic1 = 0.0f;
     float ic2 = 0.0f;
+
+    void flushStates() noexcept
+    {
+        ic1 = flush (ic1);
+        ic2 = flush (ic2);
+    }
 
     float lowPass (float input, const SvfCoefficients& c) noexcept
     {
@@ -49,8 +56,8 @@ private:
         const float v3 = input - ic2;
         band = c.a1 * ic1 + c.a2 * v3;
         low = ic2 + c.a2 * ic1 + c.a3 * v3;
-        ic1 = flush (2.0f * band - ic1);
-        ic2 = flush (2.0f * low - ic2);
+        ic1 = 2.0f * band - ic1;
+        ic2 = 2.0f * low - ic2;
     }
 };
 

@@ -46,6 +46,7 @@ void Engine::prepare (double newSampleRate, int /*maxBlock: the engine works in 
         voice.clearBodies();
         voice.wireFeedback = 0.0f;
         voice.fresh = true;
+        voice.setupKnown = false;
     }
 
     spaceGain = -1.0f;

@@ -15,6 +15,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 
 namespace vesk::tolvane
@@ -213,10 +214,10 @@ private:
 
     void computeRateConstants() noexcept;
     // The voice's signal for a sub-block when body A does not hear itself within it.
-    void renderOpenLoop (Voice&, bool wireOn, const WireSettings&, const float* bLevel, float mix,
+    void renderOpenLoop (Voice&, bool wireOn, const WireSettings&, const ramp::Values& bLevel, float mix,
                          float* signal, int numSamples) noexcept;
     // The voice's signal sample by sample, for the WIRE BACK loop, a bow or a BODY A fade.
-    void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const float* bLevel, const float* mix,
+    void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const ramp::Values& bLevel, const float* mix,
                            float* signal, int numSamples) noexcept;
     // Body B's impulse and drive from body A's signal, by wire type.
     static void wireInto (const WireSettings&, juce::Random& wireRandom, float x, float impulse,
@@ -225,6 +226,13 @@ private:
     void wireBack (Voice&, float y, float back, bool strikerStopped) const noexcept;
     Voice& chooseVoice (int pad, int note, bool keys, bool audition) noexcept;
     void endVoice (Voice& voice) noexcept;
+
+    Taken takenThisBlock; // a member, so that a block does not clear all of its room
+
+    // Raised whenever a part reaches live[] or auditionPart from the staging block, so
+    // that a voice's set-up sees a new part without comparing its modes.
+    std::uint32_t partVersion[16] {};
+    std::uint32_t auditionVersion = 0;
 
     RateConstants rates;
     const ParamBounds& paramBounds;  // built by the constructor, off the audio thread

@@ -1,31 +1,34 @@
 #include "core/engine/Engine.h"
+#include "core/dsp/FourLanes.h"
 #include "core/params/ParamSpec.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 namespace vesk::tolvane
 {
 namespace
 {
-    // Levels fall by 3 % a block, so a mode's light lingers a moment after it dies.
+    // Levels fall by 3 % a block, so a mode's light lingers a moment after it dies. Four
+    // modes at a time; a mode past the body's count shows only its fall.
     void showBody (const EngineBody& body, bool active, float* level, float* frequency) noexcept
     {
-        for (int i = 0; i < EngineBody::maxModes; ++i)
+        using dsp::FourLanes;
+        const FourLanes::Bits lane { 0, 1, 2, 3 };
+        const FourLanes zero = FourLanes::all (0.0f);
+        for (int i = 0; i < EngineBody::maxModes; i += 4)
         {
-            const float fallen = 0.97f * level[i];
-            if (i < body.count)
-            {
-                const float magnitude = active ? std::sqrt (body.stateRe[i] * body.stateRe[i] + body.stateIm[i] * body.stateIm[i])
-                                               : 0.0f;
-                level[i] = std::max (fallen, magnitude);
-                frequency[i] = body.frequency[i];
-            }
-            else
-            {
-                level[i] = std::max (0.0f, fallen);
-                frequency[i] = 0.0f;
-            }
+            const FourLanes fallen = FourLanes::all (0.97f) * FourLanes::load (level + i);
+            const FourLanes::Bits sounding = lane + i < FourLanes::allBits (body.count);
+            const FourLanes re = FourLanes::load (body.stateRe + i), im = FourLanes::load (body.stateIm + i);
+            const FourLanes magnitude = active ? FourLanes { (FourLanes::Values) _mm_sqrt_ps ((__m128) (re * re + im * im).v) } : zero;
+            // std::max (a, b) is a < b ? b : a
+            const FourLanes kept = FourLanes::select (fallen.v < magnitude.v, magnitude, fallen);
+            const FourLanes fading = FourLanes::select (zero.v < fallen.v, fallen, zero);
+            FourLanes::select (sounding, kept, fading).store (level + i);
+            FourLanes::select (sounding, FourLanes::load (body.frequency + i), zero).store (frequency + i);
         }
     }
 } // namespace

@@ -24,7 +24,7 @@ void Engine::process (const float* incoming, juce::AudioBuffer<float>& buffer, c
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
 
-    Taken taken;
+    Taken& taken = takenThisBlock;
     takeStaged (taken);
 
     // A change of KEYS mode or of the keys pad leaves the pool's notes on the wrong
@@ -85,7 +85,9 @@ void Engine::process (const float* incoming, juce::AudioBuffer<float>& buffer, c
             for (auto& channel : *send)
                 std::fill (channel, channel + length, 0.0f);
 
-        float mixLeft[subBlock] {}, mixRight[subBlock] {};
+        float mixLeft[subBlock], mixRight[subBlock];
+        std::fill_n (mixLeft, length, 0.0f);
+        std::fill_n (mixRight, length, 0.0f);
         for (auto& voice : voices)
         {
             if (! voice.active)

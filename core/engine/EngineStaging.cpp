@@ -71,6 +71,7 @@ void Engine::takeStaged (Taken& taken) noexcept
         {
             live[i] = staged[i];
             partDirty[i] = false;
+            ++partVersion[i];
         }
     }
 
@@ -87,6 +88,7 @@ void Engine::takeStaged (Taken& taken) noexcept
     if (auditionPad >= 0)
     {
         auditionPart = stagedAudition;
+        ++auditionVersion;
         auditionBody = auditionBodyRequest;
         taken.auditionPad = auditionPad;
         taken.auditionVelocity = auditionVelocity;

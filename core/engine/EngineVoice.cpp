@@ -4,12 +4,15 @@
 #include "core/dsp/LinearRamp.h"
 #include "core/params/ParamSpec.h"
 #include "core/dsp/SoftClip.h"
+#include "core/dsp/Vectors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vesk::tolvane
 {
+
 namespace
 {
     constexpr float pi = 3.14159265358979323846f;
@@ -27,56 +30,57 @@ namespace
         right = std::sin (theta) * sqrt2;
     }
 
-    // A ramp's values for the samples of a sub-block.
-    inline void rampInto (float* out, float& now, float target, float step, int& steps, int numSamples) noexcept
-    {
-        if (steps <= 0)
-        {
-            std::fill (out, out + numSamples, now);
-            return;
-        }
-        for (int n = 0; n < numSamples; ++n)
-        {
-            ramp::move (now, target, step, steps);
-            out[n] = now;
-        }
-    }
-
     // A voice's sub-block from its level and signal into the mix and the sends, panned;
     // false, and nothing added, when the voice went NaN or infinite. loudest is the
-    // largest magnitude before the clip. The checks run over whole groups of lanes, the
-    // tail padded with silence, so that they vectorise. Cloned for AVX2 like the mode
-    // loops, with the same operations in both clones.
-    __attribute__ ((always_inline)) inline bool mixVoiceInto (const float* level, const float* signal,
-                                                              const float* gainLeft, const float* gainRight,
+    // largest magnitude before the clip. Each sample is worked on alone, so vectors of
+    // four (baseline) or eight (AVX2) lanes give the same values; the checks run over
+    // whole vectors, the tail padded with silence.
+    template <typename V>
+    __attribute__ ((always_inline)) inline bool mixVoiceInto (const ramp::Values& level, const float* signal,
+                                                              const ramp::Values& gainLeft,
+                                                              const ramp::Values& gainRight,
                                                               float spaceAmount, float echoAmount, float* left,
                                                               float* right, Engine::SendBuffer& spaceOut,
                                                               Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        constexpr int lanes = EngineBody::lanes;
-        const int padded = (m + lanes - 1) / lanes * lanes;
+        using namespace dsp::simd;
+        constexpr int width = widthOf<V>;
+        const int whole = m / width * width;
+        const int padded = (m + width - 1) / width * width;
         alignas (64) float voiced[Engine::subBlock];
-        for (int n = 0; n < m; ++n)
+        V a, b;
+        broadcast (a, level.steady);
+        for (int n = 0; n < whole; n += width)
+        {
+            if (level.perSample != nullptr)
+                load (a, level.perSample + n);
+            load (b, signal + n);
+            store (voiced + n, a * b);
+        }
+        for (int n = whole; n < m; ++n)
             voiced[n] = level[n] * signal[n];
         std::fill (voiced + m, voiced + padded, 0.0f);
 
-        float probeLanes[lanes] {}, loudestLanes[lanes] {};
-        for (int n = 0; n < padded; n += lanes)
+        V probe {}, peak {}, zero {};
+        for (int n = 0; n < padded; n += width)
         {
-            for (int j = 0; j < lanes; ++j)
-            {
-                probeLanes[j] += voiced[n + j] * 0.0f; // NaN once a sample is NaN or infinite
-                loudestLanes[j] = std::max (loudestLanes[j], std::abs (voiced[n + j]));
-            }
+            V v;
+            load (v, voiced + n);
+            probe += v * zero; // NaN once a sample is NaN or infinite
+            const V magnitude = v < zero ? -v : v;
+            peak = magnitude > peak ? magnitude : peak;
         }
 
         // A voice gone non-finite ends before any of it reaches the mix or the sends.
-        if (! std::isfinite (EngineBody::addLanes (probeLanes)))
-            return false;
-
+        float probed = 0.0f;
         loudest = 0.0f;
-        for (const float lane : loudestLanes)
-            loudest = std::max (loudest, lane);
+        for (int j = 0; j < width; ++j)
+        {
+            probed += probe[j];
+            loudest = std::max (loudest, peak[j]);
+        }
+        if (! std::isfinite (probed))
+            return false;
 
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample.
@@ -84,7 +88,36 @@ namespace
             for (int n = 0; n < m; ++n)
                 voiced[n] = softClip (voiced[n]);
 
-        for (int n = 0; n < m; ++n)
+        V space, echo, gl, gr;
+        broadcast (space, spaceAmount);
+        broadcast (echo, echoAmount);
+        broadcast (gl, gainLeft.steady);
+        broadcast (gr, gainRight.steady);
+        for (int n = 0; n < whole; n += width)
+        {
+            V v, out;
+            load (v, voiced + n);
+            if (gainLeft.perSample != nullptr)
+            {
+                load (gl, gainLeft.perSample + n);
+                load (gr, gainRight.perSample + n);
+            }
+            const V l = gl * v;
+            const V r = gr * v;
+            load (out, left + n);
+            store (left + n, out + l);
+            load (out, right + n);
+            store (right + n, out + r);
+            load (out, spaceOut[0] + n);
+            store (spaceOut[0] + n, out + l * space);
+            load (out, spaceOut[1] + n);
+            store (spaceOut[1] + n, out + r * space);
+            load (out, echoOut[0] + n);
+            store (echoOut[0] + n, out + l * echo);
+            load (out, echoOut[1] + n);
+            store (echoOut[1] + n, out + r * echo);
+        }
+        for (int n = whole; n < m; ++n)
         {
             const float l = gainLeft[n] * voiced[n];
             const float r = gainRight[n] * voiced[n];
@@ -98,19 +131,23 @@ namespace
         return true;
     }
 
-    bool mixVoiceBaseline (const float* level, const float* signal, const float* gainLeft, const float* gainRight,
+    bool mixVoiceBaseline (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
+                           const ramp::Values& gainRight,
                            float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
                            Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        return mixVoiceInto (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Four> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
+                                              spaceOut, echoOut, m, loudest);
     }
 
     __attribute__ ((target ("avx2")))
-    bool mixVoiceAvx2 (const float* level, const float* signal, const float* gainLeft, const float* gainRight,
+    bool mixVoiceAvx2 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
+                       const ramp::Values& gainRight,
                        float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
                        Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        return mixVoiceInto (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Eight> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
+                                               spaceOut, echoOut, m, loudest);
     }
 
     using MixVoice = decltype (&mixVoiceBaseline);
@@ -337,6 +374,8 @@ void Engine::trigger (const float* values, int pad, float velocity, int note, bo
     voice.touchPart = audition && auditionBody == 0 ? &auditionPart : &live[2 * pad];
     voice.touchStep = 48000.0 / rate;
 
+    // A strike sets the voice up afresh, whatever it played before.
+    voice.setupKnown = false;
     setupVoice (voice, values);
 }
 
@@ -344,6 +383,27 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
 {
     const float* p = values + padParam (voice.pad, 0);
     const double rate = sampleRate;
+
+    // While the bend glides, the pitch moves with the voice's age: then every set-up is
+    // new. Otherwise most sub-blocks bring nothing new.
+    const bool glides = p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f;
+    Voice::SetupInputs inputs;
+    std::copy (p, p + slotsPerPad, inputs.parameters);
+    inputs.noteHz = voice.noteHz;
+    inputs.position = voice.position;
+    inputs.pitch = voice.pitch;
+    inputs.pad = voice.pad;
+    inputs.keys = voice.keys ? 1 : 0;
+    inputs.audition = voice.audition ? 1 : 0;
+    inputs.released = voice.released ? 1 : 0;
+    inputs.choked = voice.choked ? 1 : 0;
+    inputs.auditionBody = voice.audition ? auditionBody : 0;
+    inputs.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
+    inputs.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
+    if (voice.setupKnown && ! glides && std::memcmp (&inputs, &voice.setupInputs, sizeof (inputs)) == 0)
+        return;
+    voice.setupInputs = inputs;
+    voice.setupKnown = true;
 
     const bool damper = p[slot::damperOn] > 0.5f;
     const float felt = damper ? p[slot::felt] : 0.0f;
@@ -355,7 +415,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
         ringCap = (1.0f - hand) * (1.0f - hand) * 3.0f + 0.03f;
 
     float bend = 0.0f;
-    if (p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f) // no bend needs no glide
+    if (glides) // no bend needs no glide
     {
         const double glideSamples = std::max (1.0, (double) p[slot::glide] * 0.001 * rate);
         bend = p[slot::bend] * (float) std::exp (-(double) voice.age / glideSamples);
@@ -480,46 +540,28 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         ramp::aim (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
     }
 
-    // Steady ramps (the usual case) fill their sub-block at once.
-    alignas (64) float level[subBlock], bLevel[subBlock], gainLeft[subBlock], gainRight[subBlock], mix[subBlock];
-    rampInto (level, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
-    rampInto (bLevel, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, m);
+    alignas (64) float levelRun[subBlock], bLevelRun[subBlock], gainLeftRun[subBlock], gainRightRun[subBlock];
+    const auto level = ramp::Values::of (levelRun, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
+    const auto bLevel = ramp::Values::of (bLevelRun, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, m);
 
-    if (voice.panSteps <= 0)
-    {
-        std::fill (gainLeft, gainLeft + m, voice.panLeft);
-        std::fill (gainRight, gainRight + m, voice.panRight);
-    }
-    else
+    ramp::Values gainLeft { nullptr, voice.panLeft }, gainRight { nullptr, voice.panRight };
+    if (voice.panSteps > 0)
     {
         for (int n = 0; n < m; ++n)
         {
             if (voice.panSteps > 0)
             {
                 ramp::move (voice.panNow, voice.panTarget, voice.panStep, voice.panSteps);
-                panGains (voice.panNow, gainLeft[n], gainRight[n]);
+                panGains (voice.panNow, gainLeftRun[n], gainRightRun[n]);
             }
             else
             {
-                gainLeft[n] = voice.panLeft;
-                gainRight[n] = voice.panRight;
+                gainLeftRun[n] = voice.panLeft;
+                gainRightRun[n] = voice.panRight;
             }
         }
-    }
-
-    const bool steadyMix = voice.bodyAMix == mixTarget;
-    if (steadyMix)
-    {
-        std::fill (mix, mix + m, mixTarget);
-    }
-    else
-    {
-        for (int n = 0; n < m; ++n)
-        {
-            voice.bodyAMix = mixTarget > voice.bodyAMix ? std::min (mixTarget, voice.bodyAMix + rates.bodyAFade)
-                                                        : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
-            mix[n] = voice.bodyAMix;
-        }
+        gainLeft.perSample = gainLeftRun;
+        gainRight.perSample = gainRightRun;
     }
 
     // Signal: the voice's x from the striker, both bodies and the wire.
@@ -536,10 +578,24 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
     const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
 
     alignas (64) float signal[subBlock];
+    const bool steadyMix = voice.bodyAMix == mixTarget;
     if (openLoop && steadyMix && ! bowPressesBodyA)
+    {
         renderOpenLoop (voice, wireOn, wire, bLevel, mixTarget, signal, m);
+    }
     else
+    {
+        // The BODY A switch's mix, sample by sample: it slews toward its target.
+        alignas (64) float mix[subBlock];
+        for (int n = 0; n < m; ++n)
+        {
+            if (! steadyMix)
+                voice.bodyAMix = mixTarget > voice.bodyAMix ? std::min (mixTarget, voice.bodyAMix + rates.bodyAFade)
+                                                            : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
+            mix[n] = voice.bodyAMix;
+        }
         renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
+    }
 
     // Output: level, soft clip, pan into the mix and the sends; the audition voice
     // sends nothing.
@@ -575,7 +631,7 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         meterPeaks[voice.pad] = std::max (meterPeaks[voice.pad], peak);
 }
 
-void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,
                              float mix, float* signal, int m) noexcept
 {
     // The striker runs ahead; the sample from which it has stopped matters to the wire.
@@ -640,8 +696,12 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
     if (loopAtRest)
     {
         voice.wireFeedback = 0.0f;
-        for (int n = 0; n < m; ++n)
-            signal[n] += y[n] * bLevel[n];
+        if (bLevel.perSample == nullptr)
+            for (int n = 0; n < m; ++n)
+                signal[n] += y[n] * bLevel.steady;
+        else
+            for (int n = 0; n < m; ++n)
+                signal[n] += y[n] * bLevel.perSample[n];
         return;
     }
 
@@ -652,7 +712,7 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
     }
 }
 
-void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const float* bLevel,
+void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,
                                const float* mix, float* signal, int m) noexcept
 {
     for (int n = 0; n < m; ++n)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/engine/EngineBody.h"
+#include "core/params/ParamSpec.h"
 #include "core/params/Part.h"
 
 #include <juce_core/juce_core.h>
+
+#include <cstdint>
 
 namespace vesk::tolvane
 {
@@ -68,6 +71,21 @@ struct EngineVoice
     float bodyAMix = 1.0f;
     bool fresh = true;
     juce::Random wireRandom { 101 };
+
+    // What the engine's last set-up of the voice was given: the pad's parameters, the
+    // voice's own and the versions of its parts. A set-up with nothing new changes
+    // nothing, and then costs only a comparison. No member leaves padding, so the
+    // record compares byte by byte.
+    struct SetupInputs
+    {
+        float parameters[slotsPerPad];
+        float noteHz, position, pitch;
+        std::int32_t pad, keys, audition, released, choked, auditionBody;
+        std::uint32_t partA, partB;
+    };
+    static_assert (sizeof (SetupInputs) == (slotsPerPad + 3 + 6 + 2) * 4);
+    SetupInputs setupInputs {};
+    bool setupKnown = false; // setupInputs hold the last set-up; false after a strike
 
     // The striker's next sample: impulse K into body A's strike gains and drive I into
     // its drive gains. Advances the striker and ends it by its model's rule.

@@ -1,5 +1,6 @@
 #include "core/engine/ModeKernels.h"
 #include "core/dsp/CpuFeatures.h"
+#include "core/dsp/Vectors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,19 +12,13 @@ namespace
     constexpr int lanes = EngineBody::lanes;
     static_assert (lanes == 8 && EngineBody::maxModes == 4 * lanes);
 
-    using Eight = float __attribute__ ((vector_size (8 * sizeof (float))));
-    using Four = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using dsp::simd::broadcast;
+    using dsp::simd::Eight;
+    using dsp::simd::Four;
 
     // What reaches the modes besides their own ring. A drive alone skips the strike
     // gains' products, which would only add zeros.
     enum Excitation { none, driveOnly, strikeAndDrive };
-
-    template <typename V>
-    __attribute__ ((always_inline)) inline void broadcast (V& v, float x) noexcept
-    {
-        for (int i = 0; i < (int) (sizeof (V) / sizeof (float)); ++i)
-            v[i] = x;
-    }
 
     // The running sum of the modes' outputs, per sample and lane: lane j gathers lane j
     // of every group of eight, group after group, in the order step adds them.
@@ -46,15 +41,18 @@ namespace
 
         V pr[count], pim[count], sg[count], dg[count], re[count], im[count];
         const int first = firstGroup * lanes;
+#pragma GCC unroll 16
         for (int k = 0; k < count; ++k)
         {
             const int at = first + k * width;
-            std::memcpy (&pr[k], body.poleRe + at, bytes);
-            std::memcpy (&pim[k], body.poleIm + at, bytes);
-            std::memcpy (&sg[k], body.strikeGain + at, bytes);
-            std::memcpy (&dg[k], body.driveGain + at, bytes);
-            std::memcpy (&re[k], body.stateRe + at, bytes);
-            std::memcpy (&im[k], body.stateIm + at, bytes);
+            pr[k] = *reinterpret_cast<const V*> (body.poleRe + at);
+            pim[k] = *reinterpret_cast<const V*> (body.poleIm + at);
+            if constexpr (excitation == strikeAndDrive)
+                sg[k] = *reinterpret_cast<const V*> (body.strikeGain + at);
+            if constexpr (excitation != none)
+                dg[k] = *reinterpret_cast<const V*> (body.driveGain + at);
+            re[k] = *reinterpret_cast<const V*> (body.stateRe + at);
+            im[k] = *reinterpret_cast<const V*> (body.stateIm + at);
         }
 
         const bool adding = firstGroup > 0;
@@ -101,11 +99,12 @@ namespace
                 std::memcpy (sums[s] + part * width, &total[part], bytes);
         }
 
+#pragma GCC unroll 16
         for (int k = 0; k < count; ++k)
         {
             const int at = first + k * width;
-            std::memcpy (body.stateRe + at, &re[k], bytes);
-            std::memcpy (body.stateIm + at, &im[k], bytes);
+            *reinterpret_cast<V*> (body.stateRe + at) = re[k];
+            *reinterpret_cast<V*> (body.stateIm + at) = im[k];
         }
     }
 

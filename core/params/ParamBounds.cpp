@@ -1,22 +1,38 @@
 #include "core/params/ParamBounds.h"
 
+#include "core/dsp/CpuFeatures.h"
 
 namespace vesk::tolvane
 {
+namespace
+{
+    // x - x is 0 for every finite x and NaN for an infinity or a NaN: a test that
+    // vectorises, as std::isfinite does not. Compiled for plain x86-64 and for AVX2,
+    // which does the same comparisons eight values at a time.
+    __attribute__ ((always_inline)) inline void bound (const ParamBounds& b, const float* __restrict from,
+                                                       float* __restrict to) noexcept
+    {
+        for (int i = 0; i < numParams; ++i)
+        {
+            const float x = from[i], low = b.lo[i], high = b.hi[i], otherwise = b.fallback[i];
+            const float v = x - x == 0.0f ? x : otherwise;
+            const float above = v < low ? low : v;
+            to[i] = above > high ? high : above;
+        }
+    }
+
+    void boundBaseline (const ParamBounds& b, const float* from, float* to) noexcept { bound (b, from, to); }
+
+    __attribute__ ((target ("avx2"))) void boundAvx2 (const ParamBounds& b, const float* from, float* to) noexcept
+    {
+        bound (b, from, to);
+    }
+} // namespace
 
 void ParamBounds::apply (const float* in, float* out) const noexcept
 {
-    const float* __restrict const from = in;
-    float* __restrict const to = out;
-    // x - x is 0 for every finite x and NaN for an infinity or a NaN: a test that
-    // vectorises, as std::isfinite does not.
-    for (int i = 0; i < numParams; ++i)
-    {
-        const float x = from[i], low = lo[i], high = hi[i], otherwise = fallback[i];
-        const float v = x - x == 0.0f ? x : otherwise;
-        const float above = v < low ? low : v;
-        to[i] = above > high ? high : above;
-    }
+    static const auto chosen = dsp::processorHasAvx2() ? boundAvx2 : boundBaseline;
+    chosen (*this, in, out);
 }
 
 const ParamBounds& getParamBounds()

@@ -1,0 +1,579 @@
+// SPRING: four dispersive spring loops and a chirping high-frequency loop, run in chunks
+// no longer than the shortest loop, so that each stage of a chunk can run over all of
+// its samples at once.
+#include "core/effects/SpaceReverb.h"
+
+#include "core/dsp/DspUtil.h"
+#include "core/dsp/FourLanes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+namespace vesk
+{
+namespace
+{
+    using dsp::clampSafe;
+    using dsp::flush;
+    using dsp::FourLanes;
+    using dsp::onePoleCoefficient;
+    using dsp::saturate;
+
+    constexpr double springMs[SpaceReverb::numSprings] = { 29.3, 36.7, 44.9, 40.3 };
+    constexpr double springTapMs[SpaceReverb::numSprings] = { 1.7, 2.15, 2.6, 3.05 };
+    alignas (16) constexpr float springInputGain[SpaceReverb::numSprings] = { 1.0f, -0.9f, 0.8f, -0.7f };
+    constexpr double springWalkDepth = 0.00008; // of the sample rate: a few samples of drift
+    constexpr double chirpMs = 10.841;
+    constexpr float chirpCoefficient = 0.55f;
+    constexpr int springHeadroom = 512; // the second tap reads past the delay
+
+    double rateLimited (double hz, double rate) noexcept { return std::min (hz, 0.45 * rate); }
+
+    // Linear read d samples behind the write index of a power-of-two line.
+    inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
+    {
+        const int whole = (int) d;
+        const float fraction = d - (float) whole;
+        const int newer = (writeIndex - whole) & mask;
+        const int older = (newer - 1) & mask;
+        return line[newer] + (line[older] - line[newer]) * fraction;
+    }
+
+    // The output band's filters for left and right side by side, in lanes 0 and 1.
+    struct StereoSvf
+    {
+        FourLanes ic1, ic2;
+
+        StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
+            : ic1 { { left.ic1, right.ic1, 0.0f, 0.0f } }, ic2 { { left.ic2, right.ic2, 0.0f, 0.0f } }
+        {
+        }
+
+        void flushStates() noexcept
+        {
+            ic1 = ic1.flushed();
+            ic2 = ic2.flushed();
+        }
+
+        void keep (dsp::Svf& left, dsp::Svf& right) const noexcept
+        {
+            left.ic1 = ic1.v[0];
+            left.ic2 = ic2.v[0];
+            right.ic1 = ic1.v[1];
+            right.ic2 = ic2.v[1];
+        }
+
+        // dsp::Svf's operations, lane by lane.
+        FourLanes lowPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        {
+            FourLanes band, low;
+            step (input, c, band, low);
+            return low;
+        }
+
+        FourLanes highPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        {
+            FourLanes band, low;
+            step (input, c, band, low);
+            return input - FourLanes::all ((float) dsp::SvfCoefficients::damping) * band - low;
+        }
+
+    private:
+        void step (FourLanes input, const dsp::SvfCoefficients& c, FourLanes& band, FourLanes& low) noexcept
+        {
+            const FourLanes a1 = FourLanes::all (c.a1), a2 = FourLanes::all (c.a2), a3 = FourLanes::all (c.a3);
+            const FourLanes v3 = input - ic2;
+            band = a1 * ic1 + a2 * v3;
+            low = ic2 + a2 * ic1 + a3 * v3;
+            ic1 = FourLanes::all (2.0f) * band - ic1;
+            ic2 = FourLanes::all (2.0f) * low - ic2;
+        }
+    };
+} // namespace
+
+// The shortest delay a SPRING call can read: the chirp at the smallest size (the springs
+// are longer even with their walk at its lowest), less a sample of margin; the clamps
+// keep every delay at least 1.
+int SpaceReverb::longestSpringChunk (double sr) noexcept
+{
+    const double shortestSpring = springMs[0] * 0.6 * sr / 1000.0 - 1.0 - springWalkDepth * sr;
+    const double shortestChirp = chirpMs * 0.6 * sr / 1000.0 - 1.0;
+    return juce::jlimit (1, maxChunk, (int) (std::min (shortestSpring, shortestChirp) - 1.0));
+}
+
+void SpaceReverb::processSpring (const float* inL, const float* inR, float* outL, float* outR, int n,
+                                 const Params& params) noexcept
+{
+    if (springLine[0].empty())
+        return;
+
+    // The coefficients take a dozen calls into the maths library; most calls come with
+    // the same settings as the last, and then the last call's coefficients stand.
+    const SpringSettings settings { params.freeze ? 1 : 0, params.size, params.decay, params.damping,
+                                    params.level, params.predelayMs, smoothedSize };
+    if (! springCallValid || std::memcmp (&settings, &springSettings, sizeof (SpringSettings)) != 0)
+    {
+        springSettings = settings;
+        springCallValid = true;
+        prepareSpringCall (params);
+    }
+
+    for (int done = 0; done < n;)
+    {
+        const int chunk = std::min (n - done, springChunkLimit);
+        springChunk (inL != nullptr ? inL + done : nullptr, inR != nullptr ? inR + done : nullptr,
+                     outL + done, outR + done, chunk, springCall);
+        done += chunk;
+    }
+}
+
+void SpaceReverb::prepareSpringCall (const Params& params) noexcept
+{
+    const double sr = sampleRate;
+    SpringCall& call = springCall;
+    call = {};
+    call.frozen = params.freeze;
+    call.sizeTarget = clampSafe (params.size, 0.0f, 1.0f);
+    call.sizeCoefficient = onePoleCoefficient (2.0, sr);
+    call.predelay = predelaySamples (params);
+
+    call.stageDelay = std::clamp ((int) std::round (sr / 8800.0), 1, dispersionSlots - 1);
+    const double dispersionDelay = call.stageDelay * dispersionStages * 1.5;
+
+    const double z = smoothedSize * 0.8 + 0.6;
+    const double decay = clampSafe (params.decay, 0.2f, 6.0f);
+
+    double energy = 0.0;
+    for (int k = 0; k < numSprings; ++k)
+    {
+        const double ms = springMs[k];
+        call.lengthBase[k] = (float) (ms * sr / 1000.0);
+        call.tapOffset[k] = (float) (springTapMs[k] * sr / 1000.0);
+        const double g = call.frozen ? 1.0 : std::pow (10.0, -3.0 * (ms * z * sr / 1000.0 + dispersionDelay) / sr / decay);
+        call.loopGain[k] = (float) (g * 0.5);
+        const double headroom = 1.0 - g * g;
+        energy += headroom <= 0.0001 ? 10000.0 : 1.0 / headroom;
+    }
+    // A longer ring gathers more energy; the output gain evens the loudness out.
+    const double meanEnergy = call.frozen ? 10000.0 : energy / numSprings;
+    call.outputGain = (float) (0.35 * params.level * std::clamp (std::pow (3.0 / meanEnergy, 0.2), 0.3, 1.3));
+
+    call.loopLowPass = onePoleCoefficient (rateLimited (7000.0 - 4000.0 * clampSafe (params.damping, 0.0f, 1.0f), sr), sr);
+    call.chirpLengthBase = (float) (chirpMs * sr / 1000.0);
+    call.chirpLoopGain = (float) (0.5 * (call.frozen ? 1.0 : std::pow (10.0, -3.0 * chirpMs / 1000.0 * z / (0.45 * decay))));
+    call.chirpSplitCoefficient = onePoleCoefficient (rateLimited (2000.0, sr), sr);
+    call.chirpLowPassCoefficient = onePoleCoefficient (rateLimited (7000.0, sr), sr);
+
+    call.inputHighPass = dsp::SvfCoefficients::butterworth (rateLimited (90.0, sr), sr);
+    call.inputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (4800.0, sr), sr);
+    call.outputHighPass = dsp::SvfCoefficients::butterworth (rateLimited (100.0, sr), sr);
+    call.outputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (5000.0, sr), sr);
+}
+
+void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
+                               const SpringCall& call) noexcept
+{
+    alignas (16) float sizeFactor[maxChunk], drive[maxChunk];
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps (n, call, sizeFactor, drive);
+    const float* const dispersed = spring::chosen().disperse (dispersion, n, call.stageDelay);
+    chirpAllpasses (n);
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+
+    for (int k = 0; k < numSprings; ++k)
+        springIndex[k] = (springIndex[k] + n) & springMask[k];
+    chirpIndex = (chirpIndex + n) & chirpMask;
+}
+
+// The smoothed size's factor z and the band-limited, saturated input u of each sample,
+// and the chirp loop's input: its line read behind and what lies above 2 kHz in u.
+void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
+                                   float* sizeFactor, float* drive) noexcept
+{
+    float* const preLine = predelay.data();
+    const int preLength = (int) predelay.size();
+    int preIndex = predelayIndex;
+    float size = smoothedSize;
+    dsp::Svf band0 = inputBand[0], band1 = inputBand[1], band2 = inputBand[2];
+
+    // The size's glide, and the input through the predelay and the band's filters.
+    for (int i = 0; i < n; ++i)
+    {
+        // The recursive states are flushed once a run rather than every sample.
+        if (i % dsp::flushInterval == 0)
+        {
+            band0.flushStates();
+            band1.flushStates();
+            band2.flushStates();
+        }
+
+        size += (call.sizeTarget - size) * call.sizeCoefficient;
+        sizeFactor[i] = size * 0.8f + 0.6f;
+
+        const float x = call.frozen ? 0.0f : 0.5f * ((inL != nullptr ? inL[i] : 0.0f) + (inR != nullptr ? inR[i] : 0.0f));
+        preLine[preIndex] = x;
+        float band = x;
+        if (call.predelay > 0)
+        {
+            int at = preIndex - call.predelay;
+            if (at < 0)
+                at += preLength;
+            band = preLine[at];
+        }
+        if (++preIndex == preLength)
+            preIndex = 0;
+
+        drive[i] = band2.lowPass (band1.lowPass (band0.highPass (band, call.inputHighPass), call.inputLowPass), call.inputLowPass);
+    }
+    band0.flushStates();
+    band1.flushStates();
+    band2.flushStates();
+    inputBand[0] = band0;
+    inputBand[1] = band1;
+    inputBand[2] = band2;
+    predelayIndex = preIndex;
+    smoothedSize = size;
+
+    // u, four samples at a time. Both arrays have room for whole vectors, their tails
+    // silent, for the taps to read four samples at a time too.
+    constexpr int width = 4;
+    for (int i = n; i % width != 0; ++i)
+        sizeFactor[i] = drive[i] = 0.0f;
+    for (int i = 0; i < n; i += width)
+        ((FourLanes::load (drive + i) * FourLanes::all (1.6f)).tanh() * FourLanes::all (0.625f)).flushed().store (drive + i);
+
+    // What lies above 2 kHz in u joins the chirp loop.
+    float split = chirpSplit;
+    const float* const chirpData = chirpLine.data();
+    const float longestChirp = (float) (chirpMask - 8);
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % dsp::flushInterval == 0)
+            split = flush (split);
+        const float u = drive[i];
+        split += (u - split) * call.chirpSplitCoefficient;
+        const float chirpDelay = clampSafe (call.chirpLengthBase * sizeFactor[i] - 1.0f, 1.0f, longestChirp);
+        chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
+    }
+    chirpSplit = flush (split);
+}
+
+// Each spring's walk, its delay, and its two taps read behind the write index with
+// linear interpolation, mixed with the input into the dispersion.
+void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
+{
+    const double sr = sampleRate;
+    const int mask = springMask[0];
+    const int firstWrite = springIndex[0];
+
+    // The walks, sample by sample, the four springs at once: a spring whose walk has
+    // run out starts a new one, in spring order; until the next one runs out, every
+    // walk only moves by its slope.
+    alignas (16) float walks[maxChunk][numSprings];
+    for (int i = 0; i < n;)
+    {
+        int run = n - i;
+        for (int k = 0; k < numSprings; ++k)
+        {
+            if (walkCountdown[k] <= 0)
+            {
+                const float u1 = random.nextFloat();
+                const float u2 = random.nextFloat();
+                walkCountdown[k] = std::max (1, (int) ((0.05 + 0.12 * u1) * sr));
+                const float target = (float) ((2.0 * u2 - 1.0) * springWalkDepth * sr);
+                walkSlope[k] = (target - walkValue[k]) / (float) walkCountdown[k];
+            }
+            run = std::min (run, walkCountdown[k]);
+        }
+        for (int& countdown : walkCountdown)
+            countdown -= run;
+        FourLanes walk = FourLanes::load (walkValue);
+        const FourLanes slope = FourLanes::load (walkSlope);
+        for (const int end = i + run; i < end; ++i)
+        {
+            walk = walk + slope;
+            walk.store (walks[i]);
+        }
+        walk.store (walkValue);
+    }
+
+    // Then spring by spring, four samples at a time. A spring's delay moves by a small
+    // fraction of a sample from one sample to the next, so four samples mostly read
+    // four neighbouring places with the same whole part: two plain loads per tap, where
+    // sample by sample each tap of each spring takes two loads of its own.
+    const int whole = (n + 3) / 4 * 4;
+    for (int i = n; i < whole; ++i)
+        std::fill (std::begin (walks[i]), std::end (walks[i]), 0.0f);
+    const FourLanes shortest = FourLanes::all (1.0f);
+    const FourLanes longest = FourLanes::all ((float) (mask - springHeadroom));
+    float* const springInput = dispersion.chunkInput();
+
+    for (int i = 0; i < whole; i += 4)
+    {
+        __m128 rows[numSprings];
+        for (int k = 0; k < numSprings; ++k)
+            rows[k] = _mm_load_ps (walks[i + k]);
+        _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]); // rows[k]: spring k's walk over the four samples
+
+        const FourLanes z = FourLanes::load (sizeFactor + i);
+        const FourLanes u = FourLanes::load (drive + i);
+        __m128 mixed[numSprings];
+        for (int k = 0; k < numSprings; ++k)
+        {
+            const float* const line = springLine[k].data();
+            const FourLanes delay = FourLanes::min (FourLanes::max (FourLanes { (FourLanes::Values) rows[k] }
+                                                                        + FourLanes::all (call.lengthBase[k]) * z - shortest,
+                                                                    shortest),
+                                                    longest);
+            FourLanes taps[2];
+            for (int tap = 0; tap < 2; ++tap)
+            {
+                alignas (16) std::int32_t back[4];
+                const FourLanes fraction = (tap == 0 ? delay : delay + FourLanes::all (call.tapOffset[k])).split (back);
+                FourLanes newer, older;
+                const int at = (firstWrite + i - back[0]) & mask;
+                if (back[1] == back[0] && back[2] == back[0] && back[3] == back[0] && at >= 1 && at + 3 <= mask)
+                {
+                    newer = FourLanes::load (line + at);
+                    older = FourLanes::load (line + at - 1);
+                }
+                else
+                {
+                    for (int s = 0; s < 4; ++s)
+                    {
+                        const int newerAt = (firstWrite + i + s - back[s]) & mask;
+                        newer.v[s] = line[newerAt];
+                        older.v[s] = line[(newerAt - 1) & mask];
+                    }
+                }
+                taps[tap] = newer + (older - newer) * fraction;
+            }
+            mixed[k] = (FourLanes::Values) (FourLanes::all (springInputGain[k]) * u
+                                            + (taps[1] * FourLanes::all (0.2f) + taps[0]) * FourLanes::all (0.8333333f))
+                           .flushed()
+                           .v;
+        }
+        _MM_TRANSPOSE4_PS (mixed[0], mixed[1], mixed[2], mixed[3]); // back to the four springs of each sample
+        for (int s = 0; s < 4; ++s)
+            FourLanes { (FourLanes::Values) mixed[s] }.store (springInput + (i + s) * numSprings);
+    }
+}
+
+// Each spring's and the chirp's loop: low-passed (not when frozen), scaled by its loop
+// gain, saturated and written back into its line.
+void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
+{
+    const int mask = springMask[0];
+    const int firstWrite = springIndex[0];
+    float* springWrite[numSprings];
+    for (int k = 0; k < numSprings; ++k)
+        springWrite[k] = springLine[k].data();
+    float* const chirpData = chirpLine.data();
+    FourLanes lowPass = FourLanes::load (springLowPass);
+    const FourLanes loopLowPass = FourLanes::all (call.loopLowPass);
+    const FourLanes loopGain = FourLanes::load (call.loopGain);
+    float chirpLow = chirpLowPass;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % dsp::flushInterval == 0)
+        {
+            lowPass = lowPass.flushed();
+            chirpLow = flush (chirpLow);
+        }
+
+        FourLanes loop = FourLanes::load (dispersed + i * numSprings);
+        if (! call.frozen)
+        {
+            lowPass = lowPass + (loop - lowPass) * loopLowPass;
+            loop = lowPass;
+        }
+        const FourLanes written = (loop * loopGain).saturated() * FourLanes::all (2.0f);
+        const int writeAt = (firstWrite + i) & mask;
+        for (int k = 0; k < numSprings; ++k)
+            springWrite[k][writeAt] = written.v[k];
+
+        const float s = chirpSignal[i];
+        float chirpLoop = s;
+        if (! call.frozen)
+        {
+            chirpLow += (s - chirpLow) * call.chirpLowPassCoefficient;
+            chirpLoop = chirpLow;
+        }
+        chirpData[(chirpIndex + i) & chirpMask] = saturate (chirpLoop * call.chirpLoopGain) * 2.0f;
+    }
+
+    lowPass.flushed().store (springLowPass);
+    chirpLowPass = flush (chirpLow);
+}
+
+// The stereo mix of the four springs and the chirp, through the output band.
+void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept
+{
+    // The stereo mix, four samples at a time: J + 0.6 L - 0.45 M + 0.35 S on the left,
+    // K - 0.6 L + 0.45 M - 0.35 S on the right. The dispersion's output and the chirp
+    // have room past the chunk for whole vectors.
+    alignas (16) float left[maxChunk], right[maxChunk];
+    const int whole = (n + 3) / 4 * 4;
+    for (int i = 0; i < whole; i += 4)
+    {
+        __m128 j = _mm_loadu_ps (dispersed + i * numSprings), k = _mm_loadu_ps (dispersed + (i + 1) * numSprings);
+        __m128 l = _mm_loadu_ps (dispersed + (i + 2) * numSprings), m = _mm_loadu_ps (dispersed + (i + 3) * numSprings);
+        _MM_TRANSPOSE4_PS (j, k, l, m); // each spring over the four samples
+        const __m128 s = _mm_loadu_ps (chirpSignal + i);
+        const __m128 l6 = _mm_mul_ps (_mm_set1_ps (0.6f), l), m45 = _mm_mul_ps (_mm_set1_ps (0.45f), m);
+        const __m128 s35 = _mm_mul_ps (_mm_set1_ps (0.35f), s);
+        _mm_store_ps (left + i, _mm_add_ps (_mm_sub_ps (_mm_add_ps (j, l6), m45), s35));
+        _mm_store_ps (right + i, _mm_sub_ps (_mm_add_ps (_mm_sub_ps (k, l6), m45), s35));
+    }
+
+    // The output band, left in lane 0 and right in lane 1.
+    StereoSvf high (outputBand[0][0], outputBand[1][0]);
+    StereoSvf low1 (outputBand[0][1], outputBand[1][1]);
+    StereoSvf low2 (outputBand[0][2], outputBand[1][2]);
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % dsp::flushInterval == 0)
+        {
+            high.flushStates();
+            low1.flushStates();
+            low2.flushStates();
+        }
+        const FourLanes sides { { left[i], right[i], 0.0f, 0.0f } };
+        const FourLanes band = low2.lowPass (low1.lowPass (high.highPass (sides, call.outputHighPass), call.outputLowPass),
+                                             call.outputLowPass);
+        left[i] = band.v[0];
+        right[i] = band.v[1];
+    }
+    high.flushStates();
+    low1.flushStates();
+    low2.flushStates();
+    high.keep (outputBand[0][0], outputBand[1][0]);
+    low1.keep (outputBand[0][1], outputBand[1][1]);
+    low2.keep (outputBand[0][2], outputBand[1][2]);
+
+    for (int i = 0; i < n; ++i)
+    {
+        outL[i] += call.outputGain * left[i];
+        outR[i] += call.outputGain * right[i];
+    }
+}
+
+// The chirp's 16 first-order allpasses, y = 0.55 x + x[n-1] - 0.55 y[n-1], grouped as
+// (0.55 x + x[n-1]) - 0.55 y[n-1], in place over the chunk as a wavefront: lane l of
+// vector q runs stage 4q + l, a sample behind the stage before it, so one step of four
+// vectors advances all 16 stages and each step waits only on the one before. The first
+// and last 15 steps of a chunk leave the stages that have no sample in it as they are;
+// a short chunk, mostly those steps, runs four stages at a time instead, each four
+// over the whole chunk. Both do the same operations.
+void SpaceReverb::chirpAllpasses (int n) noexcept
+{
+    if (n < 32)
+    {
+        chirpAllpassesByFours (n);
+        return;
+    }
+
+    constexpr int vectors = chirpStages / 4;
+    static_assert (chirpStages % 4 == 0);
+    constexpr int lag = chirpStages - 1; // steps from a sample's first stage to its last
+    const __m128 a = _mm_set1_ps (chirpCoefficient);
+
+    __m128 x[vectors], y[vectors];
+    for (int q = 0; q < vectors; ++q)
+    {
+        x[q] = _mm_loadu_ps (chirpX + 4 * q);
+        y[q] = _mm_loadu_ps (chirpY + 4 * q);
+    }
+
+    // Each lane takes what the lane below gave one step earlier (a stage's last output
+    // is its state y), lane 0 of the first vector the chunk's next sample.
+    const auto step = [&] (int t, bool everyStage)
+    {
+        __m128 in[vectors];
+        in[0] = _mm_or_ps (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (y[0]), 4)), _mm_set_ss (t < n ? chirpSignal[t] : 0.0f));
+        for (int q = 1; q < vectors; ++q)
+            in[q] = _mm_or_ps (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (y[q]), 4)),
+                               _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (y[q - 1]), 12)));
+
+        const __m128i first = _mm_set1_epi32 (std::max (0, t - n + 1) - 1);
+        const __m128i last = _mm_set1_epi32 (std::min (lag, t) + 1);
+        for (int q = 0; q < vectors; ++q)
+        {
+            const __m128 out = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (a, in[q]), x[q]), _mm_mul_ps (a, y[q]));
+            if (everyStage)
+            {
+                x[q] = in[q];
+                y[q] = out;
+            }
+            else
+            {
+                const __m128i stage = _mm_set_epi32 (4 * q + 3, 4 * q + 2, 4 * q + 1, 4 * q);
+                const __m128 active = _mm_castsi128_ps (_mm_and_si128 (_mm_cmpgt_epi32 (stage, first), _mm_cmplt_epi32 (stage, last)));
+                x[q] = _mm_or_ps (_mm_and_ps (active, in[q]), _mm_andnot_ps (active, x[q]));
+                y[q] = _mm_or_ps (_mm_and_ps (active, out), _mm_andnot_ps (active, y[q]));
+            }
+        }
+        if (t >= lag)
+            chirpSignal[t - lag] = _mm_cvtss_f32 (_mm_shuffle_ps (y[vectors - 1], y[vectors - 1], 0xff));
+    };
+
+    int t = 0;
+    for (; t < std::min (lag, n + lag); ++t)
+        step (t, false);
+    for (; t < n; ++t)
+        step (t, true);
+    for (; t < n + lag; ++t)
+        step (t, false);
+
+    for (int q = 0; q < vectors; ++q)
+    {
+        FourLanes { (FourLanes::Values) x[q] }.flushed().store (chirpX + 4 * q);
+        FourLanes { (FourLanes::Values) y[q] }.flushed().store (chirpY + 4 * q);
+    }
+}
+
+void SpaceReverb::chirpAllpassesByFours (int n) noexcept
+{
+    constexpr int perPass = 4;
+    static_assert (chirpStages % perPass == 0);
+    const float a = chirpCoefficient;
+
+    for (int first = 0; first < chirpStages; first += perPass)
+    {
+        float x0 = chirpX[first], x1 = chirpX[first + 1], x2 = chirpX[first + 2], x3 = chirpX[first + 3];
+        float y0 = chirpY[first], y1 = chirpY[first + 1], y2 = chirpY[first + 2], y3 = chirpY[first + 3];
+        for (int i = 0; i < n; ++i)
+        {
+            const float in = chirpSignal[i];
+            const float out0 = (a * in + x0) - a * y0;
+            const float out1 = (a * out0 + x1) - a * y1;
+            const float out2 = (a * out1 + x2) - a * y2;
+            const float out3 = (a * out2 + x3) - a * y3;
+            x0 = in;
+            x1 = out0;
+            x2 = out1;
+            x3 = out2;
+            y0 = out0;
+            y1 = out1;
+            y2 = out2;
+            y3 = out3;
+            chirpSignal[i] = out3;
+        }
+        chirpX[first] = flush (x0);
+        chirpX[first + 1] = flush (x1);
+        chirpX[first + 2] = flush (x2);
+        chirpX[first + 3] = flush (x3);
+        chirpY[first] = flush (y0);
+        chirpY[first + 1] = flush (y1);
+        chirpY[first + 2] = flush (y2);
+        chirpY[first + 3] = flush (y3);
+    }
+}
+
+} // namespace vesk
