@@ -35,4 +35,9 @@ cmake --build build-sanitize -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/third-party.supp}
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+# The standalone smoke runs check where the window manager puts the window against where
+# the framework thinks it is; slowed down several times, the framework reads its place
+# before the window manager's last move. They run in the normal build of scripts/test.sh.
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE display -E '^Standalone[.]'
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L display

@@ -67,9 +67,11 @@ TEST (PadSettings, NumbersThatAreNotFiniteTakeTheirDefaultsThenAreClamped)
     };
 
     PadRig rig;
-    for (const auto& c : cases)
+    for (size_t i = 0; i < std::size (cases); ++i)
     {
-        SCOPED_TRACE (c.stored.toString());
+        // By index: the framework's text of a NaN double casts it to an int.
+        SCOPED_TRACE (i);
+        const auto& c = cases[i];
         for (const char* key : { "rate", "shape", "size" })
             rig.pad().setProperty (key, c.stored, nullptr);
         EXPECT_EQ (rig.engine->driveRate(), c.rate);

@@ -207,10 +207,11 @@ TEST (EditorChildren, TheLaneKeysChooseTheLaneTheKitViewEdits)
     EditorRig rig;
     auto& e = *rig;
     const std::pair<juce::Button*, int> lanes[] = { { &e.pitchKey, 2 }, { &e.chanceKey, 1 }, { &e.loudKey, 0 } };
-    for (auto [key, lane] : lanes)
+    for (const auto& [key, lane] : lanes)
     {
+        const int wanted = lane; // clang 14 cannot capture a structured binding
         key->triggerClick();
-        vesk::test::pumpUntil ([&] { return e.kitView.lane == lane; });
+        vesk::test::pumpUntil ([&] { return e.kitView.lane == wanted; });
         EXPECT_EQ (e.kitView.lane, lane);
         EXPECT_TRUE (key->getToggleState());
     }
