@@ -67,11 +67,9 @@ void SpaceReverb::prepare (double newSampleRate)
         lines[j].assign ((size_t) ((int) (sr * longestLineFactor * lineMs[j] / 1000.0) + 64), 0.0f);
 
     const int springLength = juce::nextPowerOfTwo ((int) (sr * 0.12) + 64);
-    for (int k = 0; k < numSprings; ++k)
-    {
-        springLine[k].assign ((size_t) springLength, 0.0f);
-        springMask[k] = springLength - 1;
-    }
+    for (auto& line : springLine)
+        line.assign ((size_t) springLength, 0.0f);
+    springMask = springLength - 1;
 
     const int chirpLength = juce::nextPowerOfTwo ((int) (sr * 0.05) + 64);
     chirpLine.assign ((size_t) chirpLength, 0.0f);
@@ -105,10 +103,10 @@ void SpaceReverb::reset() noexcept
     modPhase = 0.0;
     modPhaseSlow = 0.0;
 
+    springIndex = 0;
     for (int k = 0; k < numSprings; ++k)
     {
         std::fill (springLine[k].begin(), springLine[k].end(), 0.0f);
-        springIndex[k] = 0;
         walkValue[k] = 0.0f;
         walkSlope[k] = 0.0f;
         springLowPass[k] = 0.0f;

@@ -127,8 +127,10 @@ private:
     // One array per quantity with the four springs side by side, so a step can work on
     // all four at once.
     std::vector<float> springLine[numSprings];
-    int springIndex[numSprings] {};
-    int springMask[numSprings] {};
+    // The springs' lines share one length and move together, so they share one write
+    // index and one mask.
+    int springIndex = 0;
+    int springMask = 0;
     float walkValue[numSprings] {};
     float walkSlope[numSprings] {};
     int walkCountdown[numSprings] {};

@@ -185,8 +185,7 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
     springLoops (n, call, dispersed);
     springOutput (outL, outR, n, call, dispersed);
 
-    for (int k = 0; k < numSprings; ++k)
-        springIndex[k] = (springIndex[k] + n) & springMask[k];
+    springIndex = (springIndex + n) & springMask;
     chirpIndex = (chirpIndex + n) & chirpMask;
 }
 
@@ -268,8 +267,8 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
 void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
 {
     const double sr = sampleRate;
-    const int mask = springMask[0];
-    const int firstWrite = springIndex[0];
+    const int mask = springMask;
+    const int firstWrite = springIndex;
 
     // The walks, sample by sample, the four springs at once: a spring whose walk has
     // run out starts a new one, in spring order; until the next one runs out, every
@@ -368,8 +367,8 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
 // gain, saturated and written back into its line.
 void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
 {
-    const int mask = springMask[0];
-    const int firstWrite = springIndex[0];
+    const int mask = springMask;
+    const int firstWrite = springIndex;
     float* springWrite[numSprings];
     for (int k = 0; k < numSprings; ++k)
         springWrite[k] = springLine[k].data();
