@@ -12,7 +12,6 @@ namespace vesk::tolvane
 namespace
 {
     constexpr float twoPi = 6.28318530717958647692f;
-    constexpr float pi = 3.14159265358979323846f;
     constexpr float ln1000 = 6.9078f; // a mode falls 60 dB in its decay time
     constexpr float rootSumSquare = 0.16f;
 

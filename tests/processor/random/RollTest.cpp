@@ -81,7 +81,9 @@ TEST (Rolling, TheSkewedSpaceIsTheKnobsTravel)
             EXPECT_NEAR (toSkewed (spec, v), n, 1.0e-6) << spec.id;
         }
         if (spec.centre > spec.min && spec.centre < spec.max)
+        {
             EXPECT_NEAR (toSkewed (spec, spec.centre), 0.5, 1.0e-6) << spec.id;
+        }
     }
 }
 
@@ -99,7 +101,9 @@ TEST_F (Rolls, AtAmountZeroNothingChangesButVaivenAndItsShores)
     const auto after = values();
     for (int i = 0; i < numParams; ++i)
         if (i < global::vaivenOn)
+        {
             EXPECT_EQ (after[(size_t) i], before[(size_t) i]) << getParamSpec (i).id;
+        }
     EXPECT_EQ (after[global::vaivenOn], 1.0f);
     EXPECT_EQ (after[global::vaivenPos], 0.0f);
     const int route = (int) after[global::vaivenRoute];
@@ -119,7 +123,9 @@ TEST_F (Rolls, AtAmountOneEveryRolledItemTakesItsTarget)
         EXPECT_NEAR (now[(size_t) i], roll.target[i], 1.0e-4f * (getParamSpec (i).max - getParamSpec (i).min)) << getParamSpec (i).id;
         moved += roll.target[i] != roll.base[i] ? 1 : 0;
         if (! rollable (i))
+        {
             EXPECT_EQ (roll.target[i], roll.base[i]) << getParamSpec (i).id;
+        }
     }
     EXPECT_GT (moved, 100);
     EXPECT_TRUE (processor->held.pattern == roll.heldTarget.pattern);
@@ -329,10 +335,14 @@ TEST_F (Rolls, VaivenShoresAreNeverInitAndNothingLiesBeyondTheRoute)
             const bool stored = k >= 1 && k <= route + 1;
             ASSERT_EQ (processor->shores[(size_t) k].has_value(), stored) << k;
             if (stored)
+            {
                 EXPECT_NE (processor->shores[(size_t) k]->name, "INIT");
+            }
         }
         if (realValue (*processor, global::vaivenTide) > 0.5f)
+        {
             EXPECT_TRUE (realValue (*processor, global::vaivenTideRate) >= 2 && realValue (*processor, global::vaivenTideRate) <= 7);
+        }
     }
 }
 

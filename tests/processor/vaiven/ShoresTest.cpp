@@ -29,9 +29,13 @@ TEST (Shores, AChangeIsOneUndoStepThatRestoresAllEightEntries)
         {
             EXPECT_EQ (processor->shores[(size_t) k].has_value(), set[(size_t) k].has_value()) << k;
             if (set[(size_t) k])
+            {
                 EXPECT_EQ (processor->shores[(size_t) k]->name, set[(size_t) k]->name) << k;
+            }
             if (k > 0)
+            {
                 EXPECT_EQ (processor->ferry.shoreOn[k], set[(size_t) k].has_value()) << k;
+            }
         }
     };
     published (second);

@@ -359,7 +359,9 @@ TEST (VaivenBlock, TheCrossfadeFollowsBothEnginesAndNeverClicks)
             previousWeight = w;
         }
         if (block == 119)
+        {
             EXPECT_FLOAT_EQ (processor.ferry.vaivenPosition.load(), 1.0f);
+        }
     }
     EXPECT_GT (loudest, 1.0e-3f); // the kit did play
     EXPECT_FLOAT_EQ (biggestShareStep, 1.0f); // the CUT jumped from C to B in one block
@@ -382,7 +384,9 @@ TEST (VaivenBlock, EngineBDoesNoWorkWhileVaivenIsOff)
             const auto before = processor->engineB.view.cpuLoad;
             host.run (1);
             if (! on)
+            {
                 EXPECT_EQ (processor->engineB.view.cpuLoad, before);
+            }
         }
         int sounding = 0;
         for (const auto& voice : processor->engineB.voices)
