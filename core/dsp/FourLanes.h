@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dsp/DspUtil.h"
+#include "core/dsp/Vectors.h"
 
 #include <cstdint>
 #include <cstring>
@@ -94,13 +95,7 @@ struct FourLanes
     }
 
     // Each lane below `tiny` in magnitude becomes 0.
-    FourLanes flushed() const noexcept
-    {
-        const Bits bits = (Bits) v;
-        const Values magnitude = (Values) (bits & Bits { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
-        const Bits keep = magnitude >= Values { tiny, tiny, tiny, tiny };
-        return { (Values) (bits & keep) };
-    }
+    FourLanes flushed() const noexcept { return { simd::flushed (v) }; }
 };
 
 } // namespace vesk::dsp

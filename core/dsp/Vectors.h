@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dsp/DspUtil.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +37,15 @@ __attribute__ ((always_inline)) inline void broadcast (V& v, float x) noexcept
 {
     for (int i = 0; i < widthOf<V>; ++i)
         v[i] = x;
+}
+
+// Each lane below dsp::tiny in magnitude becomes 0.
+__attribute__ ((always_inline)) inline Four flushed (Four v) noexcept
+{
+    const auto bits = (FourBits) v;
+    const auto magnitude = (Four) (bits & FourBits { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+    const FourBits keep = magnitude >= Four { tiny, tiny, tiny, tiny };
+    return (Four) (bits & keep);
 }
 
 } // namespace vesk::dsp::simd

@@ -23,18 +23,9 @@ namespace
     using dsp::simd::broadcast;
     using dsp::simd::Eight;
     using dsp::simd::Four;
-    using dsp::simd::FourBits;
+    using dsp::simd::flushed;
     using dsp::simd::load;
     using dsp::simd::store;
-
-    // Each lane below dsp::tiny in magnitude becomes 0.
-    __attribute__ ((always_inline)) inline Four flushed (Four v) noexcept
-    {
-        const auto bits = (FourBits) v;
-        const auto magnitude = (Four) (bits & FourBits { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
-        const FourBits keep = magnitude >= Four { dsp::tiny, dsp::tiny, dsp::tiny, dsp::tiny };
-        return (Four) (bits & keep);
-    }
 
     // One vector of samples (one or two, four springs each) through a pass's stages,
     // written as 0.6 (y[n - D] - x[n]) + x[n - D] with one multiply. `at` is the first
