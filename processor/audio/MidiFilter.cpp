@@ -24,7 +24,10 @@ void filterMidi (juce::MidiBuffer& midi, juce::MidiBuffer& scratch, int channel,
         }
         scratch.addEvent (event.data, event.numBytes, event.samplePosition);
     }
-    midi.swapWith (scratch);
+    // Copied back rather than swapped: the host's buffer already holds more than what is
+    // kept, and the scratch keeps the reserve it was given, however small the host's is.
+    midi.clear();
+    midi.addEvents (scratch, 0, -1, 0);
 }
 
 } // namespace vesk::tolvane

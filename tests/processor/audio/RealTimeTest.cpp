@@ -55,3 +55,30 @@ TEST (RealTime, ProcessBlockNeverAllocates)
         EXPECT_NE (processor->padEngine->axes[0]->getValue(), 0.5f);
     }
 }
+
+// The channel filter keeps its own reserve: a host's buffer that has only ever held a
+// few events, followed by a burst larger than any block before it, is filtered without
+// a new allocation.
+TEST (RealTime, AMidiBurstAfterQuietBlocksIsFilteredWithoutAllocating)
+{
+    for (const int quietBlocks : { 1, 2, 3, 4 })
+    {
+        SCOPED_TRACE (quietBlocks);
+        auto processor = vesk::test::makeProcessor (true);
+        processor->listenChannel = 1;
+        processor->programChange = false;
+        vesk::test::Host host (*processor, 48000.0, 512);
+
+        for (int block = 0; block < quietBlocks; ++block)
+        {
+            host.midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, block), 0);
+            processor->processBlock (host.buffer, host.midi);
+        }
+
+        for (int i = 0; i < 400; ++i)
+            host.midi.addEvent (juce::MidiMessage::controllerEvent (i % 2 + 1, 30, i % 128), i);
+        const AllocationCounter counter;
+        processor->processBlock (host.buffer, host.midi);
+        EXPECT_EQ (counter.count(), 0);
+    }
+}
