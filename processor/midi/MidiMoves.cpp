@@ -166,6 +166,9 @@ int MidiMoves::indexOf (const juce::ValueTree& child) const
 MidiMoves::Flags MidiMoves::lagging (const Flags& among) const
 {
     Flags found {};
+    // The tick asks every 100 ms, mostly with nothing marked: then there is no tree to walk.
+    if (std::find (among.begin(), among.end(), true) == among.end())
+        return found;
     for (const auto& child : parameters.state)
     {
         const int index = indexOf (child);
