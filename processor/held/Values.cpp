@@ -13,6 +13,14 @@ float VeskTolvaneProcessor::currentValue (int index) const
     return parameter->convertFrom0to1 (parameter->getValue());
 }
 
+VeskTolvaneProcessor::Values VeskTolvaneProcessor::currentValues() const
+{
+    Values now;
+    for (int i = 0; i < numParams; ++i)
+        now[(size_t) i] = currentValue (i);
+    return now;
+}
+
 void VeskTolvaneProcessor::setValues (const Values& newValues, const juce::String& transactionName)
 {
     // MIDI moves still waiting for the tree go in first, as a step of their own; any
@@ -21,9 +29,7 @@ void VeskTolvaneProcessor::setValues (const Values& newValues, const juce::Strin
     const MidiMoves::Joining joining (midiMoves);
     undoManager.beginNewTransaction (transactionName);
 
-    Values current;
-    for (int i = 0; i < numParams; ++i)
-        current[(size_t) i] = currentValue (i);
+    const Values current = currentValues();
 
     for (int i = 0; i < numParams; ++i)
     {

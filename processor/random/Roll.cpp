@@ -256,11 +256,3 @@ void VeskTolvaneProcessor::forgetRoll()
     preRollValues.reset();
     showingPreRoll = false;
 }
-
-VeskTolvaneProcessor::Values VeskTolvaneProcessor::currentValues() const
-{
-    Values now;
-    for (int i = 0; i < numParams; ++i)
-        now[(size_t) i] = currentValue (i);
-    return now;
-}
