@@ -1,4 +1,5 @@
 #include "core/params/XmlFile.h"
+#include "core/params/FileBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -284,17 +285,9 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, size_t
 
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::int64 maxBytes)
 {
-    if (maxBytes < 0 || ! file.existsAsFile() || file.getSize() > maxBytes)
-        return nullptr;
-
-    // Read no more than the cap allows, even if the file grew since its size was taken.
-    juce::FileInputStream in (file);
-    if (in.failedToOpen())
-        return nullptr;
     juce::MemoryBlock bytes;
-    if (in.readIntoMemoryBlock (bytes, maxBytes + 1) > (size_t) maxBytes)
+    if (readFileBytes (file, maxBytes, bytes) != FileRefusal::none)
         return nullptr;
-
     return parseXmlData (bytes.getData(), bytes.getSize(), (size_t) maxBytes);
 }
 
@@ -314,7 +307,7 @@ bool writeXmlFile (const juce::XmlElement& element, const juce::File& file)
 {
     if (! file.getParentDirectory().createDirectory())
         return false;
-    return element.writeTo (file, juce::XmlElement::TextFormat());
+    return replaceFile (file, [&element] (juce::OutputStream& out) { element.writeTo (out, juce::XmlElement::TextFormat()); });
 }
 
 } // namespace vesk::tolvane

@@ -25,15 +25,17 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, size_t
 // a file (UTF-8, or UTF-16 after its byte-order mark, else Windows-1252), then screened.
 std::unique_ptr<juce::XmlElement> parseXmlData (const void* data, size_t numBytes, size_t maxBytes);
 
-// The same for an XML file; files larger than maxBytes are not read at all.
+// The same for an XML file; anything but a regular file, and files larger than maxBytes,
+// are not read at all.
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file,
                                                 juce::int64 maxBytes = 4 * 1024 * 1024);
 
 // Whether parseXmlText would hand the text to the framework's parser (no size cap).
 bool isSafeXmlText (const char* utf8, size_t numBytes) noexcept;
 
-// Writes an element as a document in the framework's default format:
-// XML declaration, "\r\n" line ends, lines wrapped at 60 characters.
+// Writes an element as a document in the framework's default format (XML declaration,
+// "\r\n" line ends, lines wrapped at 60 characters), through a hidden file beside it,
+// so a failed write leaves the old file whole; makes the folder when missing.
 bool writeXmlFile (const juce::XmlElement& element, const juce::File& file);
 
 } // namespace vesk::tolvane

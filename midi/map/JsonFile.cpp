@@ -1,6 +1,5 @@
 #include "midi/map/JsonFile.h"
-
-#include <filesystem>
+#include "core/params/FileBytes.h"
 
 namespace vesk
 {
@@ -55,21 +54,14 @@ juce::Result readJsonFile (const juce::File& file, juce::var& parsed, juce::int6
 {
     parsed = juce::var();
 
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return juce::Result::fail ("not a file");
-
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return juce::Result::fail ("cannot be read");
-    const auto tooLarge = juce::Result::fail ("larger than " + juce::String (maxBytes / 1024) + " KB");
-    if (in.getTotalLength() > maxBytes)
-        return tooLarge;
-
-    // Read at most one byte past the cap, so a file that grows meanwhile is refused too.
     juce::MemoryBlock bytes;
-    if (in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1) > (size_t) maxBytes)
-        return tooLarge;
+    switch (tolvane::readFileBytes (file, maxBytes, bytes))
+    {
+        case tolvane::FileRefusal::notAFile: return juce::Result::fail ("not a file");
+        case tolvane::FileRefusal::cannotOpen: return juce::Result::fail ("cannot be read");
+        case tolvane::FileRefusal::tooLarge: return juce::Result::fail ("larger than " + juce::String (maxBytes / 1024) + " KB");
+        case tolvane::FileRefusal::none: break;
+    }
 
     const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     if (! nestsWithin (text.toRawUTF8(), maxDepth))

@@ -190,18 +190,8 @@ bool MidiMap::saveDefault() const
     if (! saveEnabled)
         return false;
 
-    const auto file = defaultFile();
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-
     const auto xml = toTree().createXml();
-    if (xml == nullptr)
-        return false;
-
-    // Written beside the file and moved over it: a full disk or a crash mid-write
-    // leaves the previous map whole.
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    return tolvane::writeXmlFile (*xml, temporary.getFile()) && temporary.overwriteTargetFileWithTemporary();
+    return xml != nullptr && tolvane::writeXmlFile (*xml, defaultFile());
 }
 
 bool MidiMap::loadDefault()

@@ -1,4 +1,7 @@
 #include "processor/controllers/ProductDescription.h"
+#include "core/params/FileBytes.h"
+
+#include <cstring>
 
 namespace vesk::tolvane
 {
@@ -69,7 +72,12 @@ juce::File productDescriptionFile (const juce::File& controllersFolder, const ju
 
 bool writeProductDescription (const juce::File& file, const juce::String& text)
 {
-    if (file.existsAsFile() && file.loadFileAsString() == text)
+    // What stands there is read only as far as the new text could reach.
+    juce::MemoryBlock stored;
+    const auto bytes = text.toRawUTF8();
+    const auto numBytes = text.getNumBytesAsUTF8();
+    if (readFileBytes (file, (juce::int64) numBytes, stored) == FileRefusal::none && stored.getSize() == numBytes
+        && std::memcmp (stored.getData(), bytes, numBytes) == 0)
         return false;
 
     // A folder in the file's place stays: moving the new file over it would remove it.
@@ -78,7 +86,7 @@ bool writeProductDescription (const juce::File& file, const juce::String& text)
 
     // Written beside the file first and then moved over it, so a failed write never
     // leaves half a description; the writer's text already ends its lines with "\r\n".
-    return file.replaceWithText (text, false, false, "\r\n");
+    return replaceFile (file, [&text] (juce::OutputStream& out) { out.writeText (text, false, false, "\r\n"); });
 }
 
 } // namespace vesk::tolvane
