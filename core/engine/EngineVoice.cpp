@@ -402,6 +402,8 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     inputs.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
     if (voice.setupKnown && ! glides && std::memcmp (&inputs, &voice.setupInputs, sizeof (inputs)) == 0)
         return;
+    // The pan law's sine and cosine only when the pan moved.
+    const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
     voice.setupInputs = inputs;
     voice.setupKnown = true;
 
@@ -449,13 +451,8 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
                      0.0f, 0.0f, Body::maxModes, felt, ringCap);
 
     voice.strikeLength = std::max (1, (int) (p[slot::strTime] * 0.001 * rate));
-    // The pan law's sine and cosine only when the pan moved.
-    if (p[slot::pan] != voice.panOf || ! voice.panKnown)
-    {
-        voice.panOf = p[slot::pan];
-        voice.panKnown = true;
-        panGains (voice.panOf, voice.panLeft, voice.panRight);
-    }
+    if (panMoved)
+        panGains (p[slot::pan], voice.panLeft, voice.panRight);
 }
 
 //==============================================================================

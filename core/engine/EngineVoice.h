@@ -59,9 +59,7 @@ struct EngineVoice
     int silentSamples = 0;
     int age = 0;
     bool active = false;
-    float panLeft = 1.0f, panRight = 1.0f; // the pan law's gains at panOf, once panKnown
-    float panOf = 0.0f;
-    bool panKnown = false;
+    float panLeft = 1.0f, panRight = 1.0f; // the pan law's gains at the set-up's pan
     float levelNow = 0.0f, levelTarget = 0.0f, levelStep = 0.0f;
     int levelSteps = 0;
     float bLevelNow = 0.0f, bLevelTarget = 0.0f, bLevelStep = 0.0f;
