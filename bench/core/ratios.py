@@ -20,7 +20,7 @@ names = {
     "spaceReverb/SPRING": "SPRING alone",
     "tapeEcho/REVERSE": "REVERSE alone",
 }
-pattern = "^(" + "|".join(n.replace("/", "/") for n in names) + ")$"
+pattern = "^(" + "|".join(names) + ")$"
 out = subprocess.run([binary, "--benchmark_filter=" + pattern, "--benchmark_repetitions=9",
                       "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2",
                       "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout

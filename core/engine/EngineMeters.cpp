@@ -3,7 +3,6 @@
 #include "core/params/ParamSpec.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <xmmintrin.h>
 

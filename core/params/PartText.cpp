@@ -2,9 +2,7 @@
 #include "core/params/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace vesk::tolvane

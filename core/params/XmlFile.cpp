@@ -2,7 +2,6 @@
 #include "core/params/FileBytes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
