@@ -133,6 +133,14 @@ public:
     // "  ENDLESS" or "  14-BIT" after a CC in those modes.
     static juce::String describeControl (const Link& link);
 
+    // Whether a note or a rising CC toggles the parameter rather than setting a value:
+    // every ON switch, and PLAY with its two choices KIT and KEYS. Controller maps are
+    // told the same through the product description.
+    static bool isSwitch (const juce::AudioProcessorParameter& parameter) noexcept
+    {
+        return parameter.isBoolean() || parameter.getNumSteps() == 2;
+    }
+
     //==============================================================================
     // The audio thread's pass over one block's MIDI, after the processor's channel
     // filter. The buffer is only read; every event stays for the engines. Sets
@@ -185,6 +193,10 @@ public:
     // Replaces the controller layer from a parsed map and saves. fallbackName names
     // a map that has no "name" of its own.
     LoadResult loadControllerMap (const juce::var& json, const juce::String& fallbackName);
+
+    // The name a controller map is loaded under: its own "name", or the fallback when
+    // that is blank.
+    static juce::String nameOfControllerMap (const juce::var& json, const juce::String& fallbackName);
 
     //==============================================================================
     const std::vector<juce::RangedAudioParameter*> targets;

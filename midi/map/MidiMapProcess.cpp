@@ -312,9 +312,8 @@ bool MidiMap::isSwitchTarget (int target) const noexcept
     if (target >= firstAction)
         return true;
 
-    // Every ON switch, and PLAY with its two choices KIT and KEYS.
     const auto* parameter = parameterAt (target);
-    return parameter != nullptr && (parameter->isBoolean() || parameter->getNumSteps() == 2);
+    return parameter != nullptr && isSwitch (*parameter);
 }
 
 void MidiMap::fire (int target) noexcept

@@ -29,7 +29,7 @@ namespace
 
 juce::String descriptionKind (const juce::AudioProcessorParameter& parameter)
 {
-    if (parameter.isBoolean() || parameter.getNumSteps() == 2)
+    if (MidiMap::isSwitch (parameter))
         return "switch";
     if (parameter.isDiscrete())
         return "steps";
