@@ -143,6 +143,12 @@ int MidiMap::matchesProduct (const juce::var& value) const
     return 0;
 }
 
+juce::String MidiMap::nameOfControllerMap (const juce::var& json, const juce::String& fallbackName)
+{
+    const auto name = json["name"].toString();
+    return name.trim().isEmpty() ? fallbackName : name;
+}
+
 MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juce::String& fallbackName)
 {
     const auto productName = product.toUpperCase();
@@ -208,9 +214,7 @@ MidiMap::LoadResult MidiMap::loadControllerMap (const juce::var& json, const juc
 
     // An empty "name" would leave a loaded map nameless, and a nameless controller
     // layer is not written to the file: its links would be lost at the next save.
-    auto name = json["name"].toString();
-    if (name.trim().isEmpty())
-        name = fallbackName;
+    const auto name = nameOfControllerMap (json, fallbackName);
 
     juce::String message;
     if (linked == 0)

@@ -16,8 +16,7 @@ namespace
     // loaded map, so the loaded one is ticked.
     juce::String mapTitle (const juce::File& file)
     {
-        const auto name = parseJsonFile (file)["name"].toString();
-        return name.trim().isEmpty() ? file.getFileNameWithoutExtension() : name;
+        return MidiMap::nameOfControllerMap (parseJsonFile (file), file.getFileNameWithoutExtension());
     }
 
     juce::String settingsText (const VeskTolvaneProcessor& processor)
@@ -155,9 +154,8 @@ void handleMidiLinksResult (VeskTolvaneProcessor& processor, int result, const S
 void showMidiLinks (VeskTolvaneProcessor& processor, juce::Component* key, SayFunction say,
                     std::function<void()> openPorts)
 {
-    if (processor.midiMap->learnTarget.load() >= 0)
+    if (cancelLearn (*processor.midiMap))
     {
-        cancelLearn (*processor.midiMap);
         sayIfSet (say, "MIDI LEARN  |  CANCELLED");
         return;
     }
