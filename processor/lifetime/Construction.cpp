@@ -6,7 +6,6 @@
 #include "processor/controllers/ProductDescription.h"
 #include "processor/pad/PadSetup.h"
 #include "core/factory/FactoryParts.h"
-#include "core/params/UserFolders.h"
 
 using namespace vesk::tolvane;
 
@@ -52,7 +51,7 @@ void VeskTolvaneProcessor::makePadEngine()
         return target >= 0 && target < (int) targetIndices.size() ? padGroupOf (targetIndices[(size_t) target]) : juce::String();
     };
     setup.factoryTemplates = padTemplates();
-    setup.userTemplateFile = getProductFolder().getChildFile ("Pad Templates.xml");
+    setup.userTemplateFile = vesk::pad::Engine::Setup::defaultUserTemplateFile();
     setup.showRandom = true;
     setup.idPrefix = padAxisPrefix;
     padEngine = std::make_unique<vesk::pad::Engine> (parameters, std::move (setup));

@@ -3,6 +3,7 @@
 // that links left in the MIDI map's mailboxes.
 #include "processor/VeskTolvaneProcessor.h"
 #include "core/factory/FactoryPresets.h"
+#include "pad/engine/Drive.h"
 #include "ui/history/HistoryPanel.h"
 
 #include <iterator>
@@ -153,7 +154,7 @@ juce::String VeskTolvaneProcessor::describeMidiTarget (int target) const
     if (target >= 0 && target < numParams)
         return getParamSpec (target).name.toUpperCase();
     if (target >= numParams && target < numTargets)
-        return "PAD " + juce::String::charToString ("XYZW"[target - numParams]);
+        return "PAD " + juce::String (vesk::pad::axisLetter (target - numParams));
     return target >= vesk::MidiMap::firstAction ? getMidiActionName (target - vesk::MidiMap::firstAction) : juce::String();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pad/engine/Engine.h"
 #include "pad/templates/Template.h"
 
 #include <array>

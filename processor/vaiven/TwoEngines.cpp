@@ -63,7 +63,6 @@ bool VeskTolvaneProcessor::renderCrossing (juce::AudioBuffer<float>& output, con
     engineB.running.store (engineA.running.load (std::memory_order_relaxed), std::memory_order_relaxed);
 
     juce::AudioBuffer<float> heardB (scratchB.getArrayOfWritePointers(), output.getNumChannels(), numSamples);
-    heardB.clear();
     engineA.process (values.data(), output, midi, transport);
     engineB.process (valuesB.data(), heardB, midi, transport);
 
