@@ -1,6 +1,5 @@
 #include "ui/look/LookAndFeel.h"
 
-#include "ui/look/Legible.h"
 #include "ui/look/Palette.h"
 
 #include <BinaryData.h>
@@ -38,21 +37,6 @@ KeyStyle styleOf (const juce::Component& key)
 juce::Rectangle<float> faceOf (const juce::Component& c)
 {
     return { 0.5f, 0.5f, (float) std::max (0, c.getWidth() - 1), (float) std::max (0, c.getHeight() - 1) };
-}
-
-juce::Colour alpha (juce::Colour c, int byte)
-{
-    return c.withAlpha ((juce::uint8) byte);
-}
-
-// Disabled text: the dim colour sunk towards the panel, then lifted back to a contrast
-// that can still be read, so every disabled caption is one quiet grey whatever its style.
-juce::Colour disabledText (const Palette& p)
-{
-    const auto mix = p[Role::dim].withAlpha (1.0f).interpolatedWith (p[Role::panel], 0.35f);
-    if (vesk::legible::contrast (mix, p[Role::panel]) < 3.0)
-        return vesk::legible::reach (mix, p[Role::panel], 3.0f);
-    return mix;
 }
 
 juce::Colour captionColourOf (KeyStyle style, bool lit, bool highlighted, const Palette& p)
@@ -230,7 +214,7 @@ juce::Colour LookAndFeel::captionColour (const juce::Button& key, bool highlight
 {
     const auto& p = currentPalette();
     if (! key.isEnabled()) // false when any parent is disabled too
-        return disabledText (p);
+        return p.disabled();
     return captionColourOf (styleOf (key), key.getToggleState(), highlighted, p);
 }
 

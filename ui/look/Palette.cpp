@@ -16,6 +16,15 @@ juce::Colour Palette::legible (Role role) const noexcept
     return vesk::legible::reach ((*this)[role], (*this)[panel], 5.0f);
 }
 
+juce::Colour Palette::disabled() const noexcept
+{
+    const auto ground = (*this)[panel];
+    const auto mix = (*this)[dim].withAlpha (1.0f).interpolatedWith (ground, 0.35f);
+    if (vesk::legible::contrast (mix, ground) < 3.0)
+        return vesk::legible::reach (mix, ground, 3.0f);
+    return mix;
+}
+
 const Palette& getPalette (Skin skin) noexcept
 {
     return skin == Skin::brask ? braskPalette : veskPalette;

@@ -48,7 +48,18 @@ struct Palette
 
     // A role's colour made readable on the panel, for secondary text on docks and keys.
     juce::Colour legible (Role role) const noexcept;
+
+    // Disabled text: the dim colour sunk towards the panel, then lifted back to a
+    // contrast that can still be read, so every disabled caption (and every step that
+    // can be redone) is one quiet grey.
+    juce::Colour disabled() const noexcept;
 };
+
+// A colour at an alpha of 0 to 255.
+inline juce::Colour alpha (juce::Colour c, int byte)
+{
+    return c.withAlpha ((juce::uint8) byte);
+}
 
 inline constexpr Palette veskPalette { { 0xFF1A1917, 0xFF1F1E1B, 0xFF35342F, 0xFF131211,
                                          0xFF242320, 0xFF504F49, 0xFF2E2D29, 0xFF77756B,

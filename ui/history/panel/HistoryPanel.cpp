@@ -1,6 +1,5 @@
 #include "ui/history/HistoryPanel.h"
 
-#include "ui/look/Legible.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 
@@ -17,11 +16,6 @@ using Role = Palette::Role;
 constexpr int rowHeight = 24;
 constexpr const char* nowPrefix = "NOW   ";
 constexpr const char* openedName = "OPENED";
-
-juce::Colour alpha (juce::Colour c, int byte)
-{
-    return c.withAlpha ((juce::uint8) byte);
-}
 
 juce::String steps (const char* what, int n)
 {
@@ -103,9 +97,7 @@ HistoryPanel::Row HistoryPanel::rowAt (int row) const
 
 juce::Colour HistoryPanel::redoColour (const Palette& palette)
 {
-    const auto ground = palette[Role::panel];
-    const auto dimmed = palette[Role::dim].withAlpha (1.0f).interpolatedWith (ground, 0.35f);
-    return vesk::legible::contrast (dimmed, ground) < 3.0 ? vesk::legible::reach (dimmed, ground, 3.0f) : dimmed;
+    return palette.disabled();
 }
 
 void HistoryPanel::paint (juce::Graphics& g)
@@ -131,9 +123,8 @@ void HistoryPanel::resized()
 
 bool HistoryPanel::keyPressed (const juce::KeyPress& key)
 {
-    constexpr int considered = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
-                               | juce::ModifierKeys::altModifier | juce::ModifierKeys::commandModifier;
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || (key.getModifiers().getRawFlags() & considered) != 0)
+    if (key.getKeyCode() != juce::KeyPress::escapeKey
+        || (key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers) != 0)
         return false;
     if (onClose)
         onClose();
