@@ -255,7 +255,7 @@ void VeskTolvaneEditor::Content::resized()
 void VeskTolvaneEditor::paint (juce::Graphics& g)
 {
     // Only the letterbox around the scaled face shows this.
-    g.fillAll (getPalette (Skin (currentSkin()))[Palette::background]);
+    g.fillAll (currentPalette()[Palette::background]);
 }
 
 void VeskTolvaneEditor::resized()

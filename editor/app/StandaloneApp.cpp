@@ -17,12 +17,12 @@ StandaloneApp::~StandaloneApp() = default;
 
 const juce::String StandaloneApp::getApplicationName()
 {
-    return "VESK BRASK";
+    return JucePlugin_Name;
 }
 
 const juce::String StandaloneApp::getApplicationVersion()
 {
-    return "0.5.9";
+    return JucePlugin_VersionString;
 }
 
 bool StandaloneApp::moreThanOneInstanceAllowed()

@@ -6,7 +6,6 @@
 #include "editor/face/DotGrid.h"
 #include "editor/face/FaceTexts.h"
 #include "processor/VeskTolvaneProcessor.h"
-#include "ui/look/Legible.h"
 #include "ui/mark/Mark.h"
 
 #include <cmath>
@@ -16,7 +15,7 @@ using Role = Palette::Role;
 
 void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
 {
-    const auto& p = getPalette (Skin (currentSkin()));
+    const auto& p = currentPalette();
     const auto& e = editor;
     auto& proc = e.processor;
     const auto W = (float) getWidth(), H = (float) getHeight();
@@ -103,7 +102,7 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
     }
 
     // Quiet text, lifted until it reads on the panels.
-    const auto labelColour = vesk::legible::reach (p[Role::dim], p[Role::panel], 5.0f);
+    const auto labelColour = p.legible (Role::dim);
     g.setColour (labelColour);
     g.drawText ("DRAG SETS", e.kitArea.getX() + 128, e.kitArea.getY() + 9, 68, 12, juce::Justification::centredLeft, true);
 

@@ -12,8 +12,8 @@ namespace
 
 using Mods = juce::ModifierKeys;
 
-// Command is Control off macOS; the mask holds each flag once either way.
-constexpr int consideredModifiers = Mods::shiftModifier | Mods::ctrlModifier | Mods::altModifier | Mods::commandModifier;
+// Shift, Control, Alt and Command (which is Control off macOS).
+constexpr int consideredModifiers = Mods::allKeyboardModifiers;
 
 int modifiersOf (const juce::KeyPress& key)
 {

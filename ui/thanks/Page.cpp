@@ -21,13 +21,13 @@ juce::Colour baseColour (Page::Style style)
 {
     switch (style)
     {
-        case Page::Style::sentence: return juce::Colour (0xFF8A877E);
-        case Page::Style::heading:  return juce::Colour (0xFF56544E);
+        case Page::Style::sentence: return noteColour;
+        case Page::Style::heading:  return ruleColour;
         case Page::Style::large:
         case Page::Style::name:
         case Page::Style::mark:     break;
     }
-    return juce::Colour (0xFFDCD8CC);
+    return inkColour;
 }
 
 constexpr float firstNameSize = 17.0f, smallestNameSize = 11.0f;
