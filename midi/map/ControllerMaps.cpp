@@ -1,7 +1,7 @@
 #include "midi/map/MidiMap.h"
 
 #include "core/params/UserFolders.h"
-#include "midi/map/FileValues.h"
+#include "core/params/FileValues.h"
 #include "midi/map/JsonFile.h"
 
 #include <algorithm>

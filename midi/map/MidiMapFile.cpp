@@ -2,7 +2,7 @@
 
 #include "core/params/UserFolders.h"
 #include "core/params/XmlFile.h"
-#include "midi/map/FileValues.h"
+#include "core/params/FileValues.h"
 
 namespace vesk
 {

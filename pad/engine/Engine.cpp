@@ -1,6 +1,6 @@
 #include "pad/engine/Engine.h"
 
-#include "core/params/NumberText.h"
+#include "core/params/FileValues.h"
 #include "core/params/UserFolders.h"
 #include "pad/engine/SettingKeys.h"
 
@@ -72,15 +72,7 @@ bool Engine::cornerDown (int corner)
 
 double Engine::number (const juce::Identifier& key, double fallback, double lo, double hi)
 {
-    // A stored text is read with the core's number reader: the framework's conversion
-    // overflows an int on a long exponent, and a state or preset may hold any text.
-    const auto v = settings().getProperty (key);
-    auto x = v.isVoid() ? fallback
-           : v.isString() ? vesk::tolvane::readLeadingNumber (v.toString())
-                          : (double) v;
-    if (! std::isfinite (x))
-        x = fallback;
-    return juce::jlimit (lo, hi, x);
+    return juce::jlimit (lo, hi, vesk::filevalues::number (settings().getProperty (key), fallback));
 }
 
 int Engine::driveRate()    { return (int) number (settingKeys().rate, 2.0, 0.0, 5.0); }

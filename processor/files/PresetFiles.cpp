@@ -7,7 +7,7 @@
 #include "core/params/PartFile.h"
 #include "core/params/UserFolders.h"
 #include "core/params/XmlFile.h"
-#include "midi/map/FileValues.h"
+#include "core/params/FileValues.h"
 #include "ui/history/HistoryPanel.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "processor/state/PatternSteps.h"
 #include "core/factory/FactoryParts.h"
 #include "core/params/PartText.h"
-#include "midi/map/FileValues.h"
+#include "core/params/FileValues.h"
 
 namespace vesk::tolvane
 {

@@ -1,6 +1,6 @@
 #include "processor/state/PatternSteps.h"
 #include "core/params/NumberText.h"
-#include "midi/map/FileValues.h"
+#include "core/params/FileValues.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "processor/state/ShoreText.h"
 #include "core/factory/FactoryPresets.h"
 #include "core/params/XmlFile.h"
-#include "midi/map/FileValues.h"
+#include "core/params/FileValues.h"
 
 #include <cmath>
 

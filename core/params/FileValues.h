@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
 // Numbers read from files, saved states and controller maps. A value that is missing
 // or not finite ("nan", 1e999) takes its default; a huge one is limited before it is
 // ever turned into an int or a float, where it would overflow.
