@@ -28,9 +28,7 @@ rm -rf "$work/seeds" "$work/logs"
 mkdir -p "$work/seeds" "$work/corpus" "$work/findings" "$work/logs"
 build-sanitize/tests/fuzz/vesk_fuzz_seeds "$work/seeds"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/third-party.supp}
+. scripts/sanitizer-env.sh
 
 declare -A pids
 for bin in "${targets[@]}"; do

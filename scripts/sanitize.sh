@@ -31,10 +31,8 @@ fi
 
 cmake --build build-sanitize -j"$jobs"
 
-# A test that limits its own memory must see a failed allocation, not an abort.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/third-party.supp}
+. scripts/sanitizer-env.sh
+
 # The standalone smoke runs check where the window manager puts the window against where
 # the framework thinks it is; slowed down several times, the framework reads its place
 # before the window manager's last move. They run in the normal build of scripts/test.sh.

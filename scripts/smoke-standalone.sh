@@ -133,9 +133,8 @@ client_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }'
 }
 
-pixel_now() {
-  convert x:root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr 'a-f' 'A-F'
-}
+# The colour of one pixel of the screen as it is now.
+pixel_now() { pixel x:root "$1" "$2"; }
 
 # The PLAY key's face beside its text: the dark field, or the ink of a lit key over it.
 field="#0F0E0B"
