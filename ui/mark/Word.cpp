@@ -53,7 +53,9 @@ float word (juce::Graphics& g, juce::StringRef text, float x, float y, float hei
     const juce::PathStrokeType guideStroke (std::max (0.7f * s, 0.6f), juce::PathStrokeType::mitered,
                                             juce::PathStrokeType::butt);
 
-    float u = 0.0f;
+    // The width falls out of the walk: the advances summed as wordUnits sums them, with
+    // the last letter's advance swapped for its ink width.
+    float u = 0.0f, lastAdvance = 0.0f, lastWidth = 0.0f;
     Letters letters (text);
     int i = 0;
     for (Letters::Letter l; letters.read (l); ++i)
@@ -88,9 +90,11 @@ float word (juce::Graphics& g, juce::StringRef text, float x, float y, float hei
         }
 
         u += gl.advance;
+        lastAdvance = gl.advance;
+        lastWidth = gl.width;
     }
 
-    return wordUnits (text) * s;
+    return (u - lastAdvance + lastWidth) * s;
 }
 
 } // namespace vesk::mark

@@ -142,6 +142,27 @@ void Page::resized()
             item.area.translate (0.0f, down);
     }
     scroll = juce::jlimit (0.0f, maxScroll(), scroll);
+    engraveItems();
+}
+
+// Fitting a text is the costly part of drawing it, and the framework's own cache of
+// fitted texts is far smaller than the three passes of every item each frame, so the
+// page fits each text once here. The arguments are the ones each pass would fit with.
+void Page::engraveItems()
+{
+    engravings.clear();
+    engravings.reserve (items.size());
+    for (const auto& item : items)
+    {
+        Engraving e;
+        e.box = item.area.toNearestInt();
+        if (item.text.isNotEmpty() && ! e.box.isEmpty())
+            e.glyphs.addFittedText (item.font, item.text, (float) e.box.getX(), (float) e.box.getY(), (float) e.box.getWidth(),
+                                    (float) e.box.getHeight(), juce::Justification::centred, 3, 0.9f);
+        if (item.style == Style::heading)
+            e.halfWidth = item.font.getStringWidthFloat (item.text) / 2.0f;
+        engravings.push_back (std::move (e));
+    }
 }
 
 void Page::layOut (float n)
@@ -337,6 +358,7 @@ void Page::paint (juce::Graphics& g)
         g.fillRect (x + 1, 0, 1, getHeight());
     }
 
+    jassert (engravings.size() == items.size()); // both are made by resized() alone
     for (size_t i = 0; i < items.size(); ++i)
     {
         const auto& item = items[i];
@@ -360,11 +382,18 @@ void Page::paint (juce::Graphics& g)
         const auto base = baseColour (item.style);
         const auto colour = base.withBrightness (std::min (1.0f, base.getBrightness() * lift));
 
+        // Scrolling moves the box by whole pixels (its size never changes), so the kept
+        // lettering only moves with it; like fitted text, a pass whose box misses the
+        // clip draws nothing.
+        const auto& engraving = engravings[i];
         const auto box = area.toNearestInt();
+        const int down = box.getY() - engraving.box.getY();
         g.setFont (item.font);
         const auto engrave = [&] (juce::Colour c, int dy) {
+            if (engraving.glyphs.getNumGlyphs() == 0 || ! g.clipRegionIntersects (box.translated (0, dy)))
+                return;
             g.setColour (c);
-            g.drawFittedText (item.text, box.translated (0, dy), juce::Justification::centred, 3, 0.9f);
+            engraving.glyphs.draw (g, juce::AffineTransform::translation (0.0f, (float) (down + dy)));
         };
         engrave (juce::Colours::black.withAlpha (0.75f * a), -1);
         engrave (juce::Colours::white.withAlpha (0.05f * a), 1);
@@ -372,7 +401,7 @@ void Page::paint (juce::Graphics& g)
 
         if (item.style == Style::heading)
         {
-            const float half = item.font.getStringWidthFloat (item.text) / 2.0f;
+            const float half = engraving.halfWidth;
             const float cx = area.getCentreX(), cy = area.getCentreY();
             g.setColour (ruleColour.withAlpha (0.6f * a));
             g.fillRect (cx - half - 74.0f, cy, 56.0f, 1.0f);

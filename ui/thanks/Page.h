@@ -70,6 +70,16 @@ public:
     int hovered = -1;
 
 private:
+    // An item's lettering as laid out once per layout: the text fitted into the item's
+    // box at scroll 0 (painting only moves it), and half the text's width for a
+    // heading's rules. One per item, in the items' order.
+    struct Engraving
+    {
+        juce::GlyphArrangement glyphs;
+        juce::Rectangle<int> box;
+        float halfWidth = 0.0f;
+    };
+
     void timerCallback() override;
     void close();
     void scrollTo (float position);
@@ -77,6 +87,9 @@ private:
     void paintMark (juce::Graphics&, juce::Rectangle<float> slot, float appearance) const;
     float visibleHeight() const noexcept;
     float glowCentre() const noexcept;
+    void engraveItems();
+
+    std::vector<Engraving> engravings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Page)
 };

@@ -234,6 +234,17 @@ TEST (MarkWord, NothingForAnEmptyTextOrAnEmptyClip)
     EXPECT_EQ (countInked (clipped, clipped.getBounds()), 0);
 }
 
+// The drawer's width is the measure scaled, to the last bit, whatever the text holds.
+TEST (MarkWord, DrawnWidthIsTheMeasureScaled)
+{
+    render (10, 10, [] (juce::Graphics& g) {
+        for (const char* text : { "I", "VESK BRASK", "QUESSEL", "I ", "Z\xC3\x89" "DERA", "A\xE2\x82", "A\xFF\xFE" "A" })
+            for (const float height : { 7.2727275f, 13.0f, 48.0f, 61.3f })
+                EXPECT_EQ (word (g, text, 3.0f, 40.0f, height, colours, hand, true, {}, true), wordUnits (text) * (height / 48.0f))
+                    << text << " at " << height;
+    });
+}
+
 //==============================================================================
 
 TEST (MarkSymbol, FineStrokesBySize)
