@@ -92,6 +92,15 @@ inline float realValue (VeskTolvaneProcessor& processor, int index)
     return processor.raw[(size_t) index]->load();
 }
 
+// Every parameter's real value, by index.
+inline VeskTolvaneProcessor::Values realValues (VeskTolvaneProcessor& processor)
+{
+    VeskTolvaneProcessor::Values values;
+    for (int i = 0; i < vesk::tolvane::numParams; ++i)
+        values[(size_t) i] = realValue (processor, i);
+    return values;
+}
+
 inline void setReal (VeskTolvaneProcessor& processor, int index, float value)
 {
     auto* parameter = processor.params[(size_t) index];

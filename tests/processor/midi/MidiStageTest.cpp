@@ -100,10 +100,7 @@ TEST_F (MidiStage, ProgramChangesPassOnlyWhenAllowed)
 TEST_F (MidiStage, ANewSetOfValuesMakesPickupLinksWaitAgain)
 {
     const int before = processor->midiMap->version.load();
-    VeskTolvaneProcessor::Values values;
-    for (int i = 0; i < numParams; ++i)
-        values[(size_t) i] = vesk::test::realValue (*processor, i);
-    processor->setValues (values, "SAME");
+    processor->setValues (vesk::test::realValues (*processor), "SAME");
     EXPECT_EQ (processor->midiMap->version.load(), before + 1);
 }
 
