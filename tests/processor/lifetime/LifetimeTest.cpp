@@ -1,11 +1,11 @@
 #include "tests/processor/ProcessorRig.h"
+#include "tests/support/Parts.h"
 #include "core/factory/FactoryParts.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace vesk::tolvane;
+using vesk::test::samePart;
 
 TEST (Construction, HoldsInitWithCardboardOnEveryBodyAndHandsItToBothEngines)
 {
@@ -25,11 +25,11 @@ TEST (Construction, HoldsInitWithCardboardOnEveryBodyAndHandsItToBothEngines)
         const auto& body = held.parts[slot / 2][slot % 2];
         EXPECT_EQ (body.name, "CARDBOARD BOX");
         EXPECT_EQ (body.family, cardboard.family);
-        EXPECT_EQ (std::memcmp (&body.part, &cardboard.part, sizeof (Part)), 0);
+        EXPECT_TRUE (samePart (body.part, cardboard.part));
         for (auto* engine : { &processor->engineA, &processor->engineB })
         {
             EXPECT_TRUE (engine->partDirty[slot]);
-            EXPECT_EQ (std::memcmp (&engine->staged[slot], &cardboard.part, sizeof (Part)), 0);
+            EXPECT_TRUE (samePart (engine->staged[slot], cardboard.part));
         }
     }
     for (auto* engine : { &processor->engineA, &processor->engineB })
