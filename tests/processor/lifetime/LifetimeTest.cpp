@@ -1,4 +1,5 @@
 #include "tests/processor/ProcessorRig.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/Parts.h"
 #include "core/factory/FactoryParts.h"
 
@@ -84,7 +85,7 @@ TEST (Construction, TwentyProcessorsComeAndGo)
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         processor->processBlock (buffer, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        vesk::test::pump (5);
     }
 }
 
@@ -141,7 +142,7 @@ TEST (Destruction, StopsARunningJobDropsAQueuedOneAndNothingFollows)
     processor.reset();
     EXPECT_FALSE (alive->load()); // the flag outlives the processor while jobs hold it
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    vesk::test::pump (100);
     EXPECT_EQ (counts->started.load(), 1);
     EXPECT_EQ (counts->completionsRun.load(), 1);
     EXPECT_EQ (counts->touchedProcessor.load(), 0);
