@@ -127,6 +127,19 @@ struct BlockCheck
     }
 };
 
+// A host's transport with whatever the test sets; gives no position when absent.
+struct FakePlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (! present)
+            return {};
+        return info;
+    }
+    PositionInfo info;
+    bool present = true;
+};
+
 // A host that plays the processor: prepares it, then runs blocks of a fixed size with
 // whatever MIDI the test queued for the next block.
 struct Host
