@@ -162,6 +162,13 @@ struct Host
         return check;
     }
 
+    // One message at the block's first sample, and that block run.
+    void play (const juce::MidiMessage& message)
+    {
+        midi.addEvent (message, 0);
+        run (1);
+    }
+
     VeskTolvaneProcessor& processor;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
