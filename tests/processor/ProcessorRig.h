@@ -40,21 +40,27 @@ struct FreshMusicFolder
     }
 };
 
-// Replaces the MIDI map's links with these, as reading a map tree does.
-inline void setLinks (VeskTolvaneProcessor& processor, const std::vector<MidiMap::Link>& links)
+// A map tree holding these links, as a map file does.
+inline juce::ValueTree linksTree (const MidiMap& map, const std::vector<MidiMap::Link>& links)
 {
     juce::ValueTree tree ("MIDI_MAP");
     tree.setProperty ("version", 2, nullptr);
     for (const auto& link : links)
     {
-        auto child = processor.midiMap->linkTree (link);
+        auto child = map.linkTree (link);
         if (link.source == MidiMap::Source::note)
             child.setProperty ("source", "note", nullptr);
         else if (link.source == MidiMap::Source::nrpn)
             child.setProperty ("source", "nrpn", nullptr);
         tree.appendChild (child, nullptr);
     }
-    processor.midiMap->fromTree (tree, false);
+    return tree;
+}
+
+// Replaces the MIDI map's links with these, as reading a map tree does.
+inline void setLinks (VeskTolvaneProcessor& processor, const std::vector<MidiMap::Link>& links)
+{
+    processor.midiMap->fromTree (linksTree (*processor.midiMap, links), false);
 }
 
 inline MidiMap::Link ccLink (int channel, int cc, int target, float min = 0.0f, float max = 1.0f,
