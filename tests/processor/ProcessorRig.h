@@ -4,10 +4,13 @@
 // history and to run blocks through processBlock.
 #include "processor/VeskTolvaneProcessor.h"
 #include "ui/history/HistoryPanel.h"
+#include "tests/support/ScratchHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace vesk::test
@@ -33,8 +36,15 @@ struct FreshMusicFolder
     ~FreshMusicFolder() { wipe(); }
     static void wipe()
     {
+        // Only ever inside the home the test main made: run any other way, this would
+        // empty a real user's Music folder.
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         const auto music = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
-        jassert (music.isAChildOf (juce::File ("~")));
+        if (! home.getFileName().startsWith (testHomePrefix) || ! music.isAChildOf (home))
+        {
+            std::fprintf (stderr, "refusing to empty %s: not inside a test home\n", music.getFullPathName().toRawUTF8());
+            std::abort();
+        }
         music.setReadOnly (false, true);
         music.deleteRecursively();
     }

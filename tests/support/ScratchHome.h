@@ -10,6 +10,9 @@
 namespace vesk::test
 {
 
+// What the test main names the home it makes for each test process.
+inline constexpr const char* testHomePrefix = "vesk-test-home-";
+
 class ScratchHome
 {
 public:

@@ -15,7 +15,7 @@
 
 int main (int argc, char** argv)
 {
-    const vesk::test::ScratchHome home ("vesk-test-home-");
+    const vesk::test::ScratchHome home (vesk::test::testHomePrefix);
     if (! home.made())
         return 2;
 
