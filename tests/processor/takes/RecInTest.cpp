@@ -144,8 +144,7 @@ TEST (RecIn, TheTakeFileIsATwentyFourBitStereoWavNamedAfterItsTime)
     EXPECT_TRUE (std::regex_match (takes[0].getFileName().toStdString(), std::regex (R"(TAKE \d{4}-\d{2}-\d{2} \d{6}\.wav)")))
         << takes[0].getFileName();
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (takes[0].createInputStream().release(), true));
+    const auto reader = vesk::test::readTake (takes[0]);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->bitsPerSample, 24u);
     EXPECT_EQ (reader->numChannels, 2u);
@@ -231,8 +230,7 @@ TEST (RecIn, AFullTakeStopsByItselfAndLandsOnTheNextTick)
     EXPECT_EQ (processor->takeState.load(), 0);
     const auto takes = vesk::test::takeFiles();
     ASSERT_EQ (takes.size(), 1);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (takes[0].createInputStream().release(), true));
+    const auto reader = vesk::test::readTake (takes[0]);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 480000);
     EXPECT_EQ (reader->sampleRate, 8000.0);
