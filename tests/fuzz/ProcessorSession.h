@@ -5,38 +5,25 @@
 // file and the product description under the user's Music folder), and one processor
 // with its message manager, made on first use and kept for the process.
 #include "processor/VeskTolvaneProcessor.h"
+#include "tests/support/ScratchHome.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace vesk::fuzz
 {
 
-struct ScratchHome
+// No session may run in the real home: without a home of its own the process stops.
+struct ScratchHome : test::ScratchHome
 {
-    ScratchHome()
+    ScratchHome() : test::ScratchHome ("vesk-fuzz-home-")
     {
-        char pattern[] = "/tmp/vesk-fuzz-home-XXXXXX";
-        if (const char* made = mkdtemp (pattern))
-            folder = made;
-        else
+        if (! made())
             std::abort();
-        setenv ("HOME", folder.c_str(), 1);
-        for (auto* name : { "XDG_MUSIC_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-            unsetenv (name);
     }
-
-    ~ScratchHome()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all (folder, ignored);
-    }
-
-    std::filesystem::path folder;
 };
 
 struct ProcessorSession

@@ -16,34 +16,19 @@ namespace
 
     juce::ValueTree linksOfEveryKind (const vesk::MidiMap& map)
     {
-        juce::ValueTree tree ("MIDI_MAP");
-        tree.setProperty ("version", 2, nullptr);
-        const auto add = [&] (vesk::MidiMap::Source source, int channel, int number, int target, int mode, bool pickup)
-        {
-            vesk::MidiMap::Link link;
-            link.source = source;
-            link.channel = channel;
-            link.number = number;
-            link.target = target;
-            link.mode = mode;
-            link.min = 0.1f;
-            link.max = 0.9f;
-            link.pickup = pickup;
-            link.invert = mode == 1;
-            auto child = map.linkTree (link);
-            if (source == vesk::MidiMap::Source::note)
-                child.setProperty ("source", "note", nullptr);
-            else if (source == vesk::MidiMap::Source::nrpn)
-                child.setProperty ("source", "nrpn", nullptr);
-            tree.appendChild (child, nullptr);
-        };
         using Source = vesk::MidiMap::Source;
-        add (Source::cc, 1, 7, padParam (0, slot::level), 0, true);
-        add (Source::cc, 2, 20, global::spaceSize, 1, false);
-        add (Source::cc, 16, 33, 291, 4, false);
-        add (Source::note, 10, 40, 100005, 0, false);
-        add (Source::nrpn, 3, 1000, padParam (2, slot::tune), 0, false);
-        return tree;
+        const auto link = [] (Source source, int channel, int number, int target, int mode, bool pickup)
+        {
+            auto made = vesk::test::ccLink (channel, number, target, 0.1f, 0.9f, mode == 1, pickup);
+            made.source = source;
+            made.mode = mode;
+            return made;
+        };
+        return vesk::test::linksTree (map, { link (Source::cc, 1, 7, padParam (0, slot::level), 0, true),
+                                             link (Source::cc, 2, 20, global::spaceSize, 1, false),
+                                             link (Source::cc, 16, 33, 291, 4, false),
+                                             link (Source::note, 10, 40, 100005, 0, false),
+                                             link (Source::nrpn, 3, 1000, padParam (2, slot::tune), 0, false) });
     }
 } // namespace
 

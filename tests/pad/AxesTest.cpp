@@ -1,6 +1,7 @@
 // AXES: each axis moves its own target, in touches that a host sees as balanced gestures.
 #include "tests/pad/PadRig.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 namespace
 {
 using vesk::test::PadRig;
+using vesk::test::pumpUntil;
 
 TEST (PadAxes, MovedAxesSetTheirTargetsAtTheNextTickInsideOneTouch)
 {
@@ -133,18 +135,10 @@ TEST (PadAxes, AxisChangesFromAnotherThreadAllocateNothingAndArriveAtTheNextTick
 TEST (PadAxes, TheTimerRunsByItselfAndClosesTheTouchWhenIdle)
 {
     PadRig rig;
-    auto* mm = juce::MessageManager::getInstance();
-    auto pumpUntil = [&] (std::function<bool()> done)
-    {
-        for (int waited = 0; ! done() && waited < 3000; waited += 10)
-            mm->runDispatchLoopUntil (10);
-        return done();
-    };
-
     rig.moveAxis (0, 0.85f);
-    EXPECT_TRUE (pumpUntil ([&] { return std::abs (rig.value ("p1ASize") - 0.85f) < 1e-6f; }));
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (rig.value ("p1ASize") - 0.85f) < 1e-6f; }, 3000, 10));
     EXPECT_TRUE (rig.engine->touchOpen);
-    EXPECT_TRUE (pumpUntil ([&] { return ! rig.engine->touchOpen; }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! rig.engine->touchOpen; }, 3000, 10));
     EXPECT_TRUE (rig.host.balanced());
     EXPECT_EQ (rig.host.begun ("p1ASize"), 1);
 }

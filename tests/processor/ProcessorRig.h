@@ -4,10 +4,13 @@
 // history and to run blocks through processBlock.
 #include "processor/VeskTolvaneProcessor.h"
 #include "ui/history/HistoryPanel.h"
+#include "tests/support/ScratchHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace vesk::test
@@ -33,28 +36,41 @@ struct FreshMusicFolder
     ~FreshMusicFolder() { wipe(); }
     static void wipe()
     {
+        // Only ever inside the home the test main made: run any other way, this would
+        // empty a real user's Music folder.
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         const auto music = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
-        jassert (music.isAChildOf (juce::File ("~")));
+        if (! home.getFileName().startsWith (testHomePrefix) || ! music.isAChildOf (home))
+        {
+            std::fprintf (stderr, "refusing to empty %s: not inside a test home\n", music.getFullPathName().toRawUTF8());
+            std::abort();
+        }
         music.setReadOnly (false, true);
         music.deleteRecursively();
     }
 };
 
-// Replaces the MIDI map's links with these, as reading a map tree does.
-inline void setLinks (VeskTolvaneProcessor& processor, const std::vector<MidiMap::Link>& links)
+// A map tree holding these links, as a map file does.
+inline juce::ValueTree linksTree (const MidiMap& map, const std::vector<MidiMap::Link>& links)
 {
     juce::ValueTree tree ("MIDI_MAP");
     tree.setProperty ("version", 2, nullptr);
     for (const auto& link : links)
     {
-        auto child = processor.midiMap->linkTree (link);
+        auto child = map.linkTree (link);
         if (link.source == MidiMap::Source::note)
             child.setProperty ("source", "note", nullptr);
         else if (link.source == MidiMap::Source::nrpn)
             child.setProperty ("source", "nrpn", nullptr);
         tree.appendChild (child, nullptr);
     }
-    processor.midiMap->fromTree (tree, false);
+    return tree;
+}
+
+// Replaces the MIDI map's links with these, as reading a map tree does.
+inline void setLinks (VeskTolvaneProcessor& processor, const std::vector<MidiMap::Link>& links)
+{
+    processor.midiMap->fromTree (linksTree (*processor.midiMap, links), false);
 }
 
 inline MidiMap::Link ccLink (int channel, int cc, int target, float min = 0.0f, float max = 1.0f,
@@ -92,6 +108,15 @@ inline float realValue (VeskTolvaneProcessor& processor, int index)
     return processor.raw[(size_t) index]->load();
 }
 
+// Every parameter's real value, by index.
+inline VeskTolvaneProcessor::Values realValues (VeskTolvaneProcessor& processor)
+{
+    VeskTolvaneProcessor::Values values;
+    for (int i = 0; i < vesk::tolvane::numParams; ++i)
+        values[(size_t) i] = realValue (processor, i);
+    return values;
+}
+
 inline void setReal (VeskTolvaneProcessor& processor, int index, float value)
 {
     auto* parameter = processor.params[(size_t) index];
@@ -118,6 +143,19 @@ struct BlockCheck
     }
 };
 
+// A host's transport with whatever the test sets; gives no position when absent.
+struct FakePlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (! present)
+            return {};
+        return info;
+    }
+    PositionInfo info;
+    bool present = true;
+};
+
 // A host that plays the processor: prepares it, then runs blocks of a fixed size with
 // whatever MIDI the test queued for the next block.
 struct Host
@@ -138,6 +176,13 @@ struct Host
             check.add (buffer);
         }
         return check;
+    }
+
+    // One message at the block's first sample, and that block run.
+    void play (const juce::MidiMessage& message)
+    {
+        midi.addEvent (message, 0);
+        run (1);
     }
 
     VeskTolvaneProcessor& processor;

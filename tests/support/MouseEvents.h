@@ -15,11 +15,10 @@ namespace vesk::test
 class MouseEventBuilder
 {
 public:
-    // Keyboard modifiers, to combine with |. Off macOS Command is Control.
+    // Keyboard modifiers, to combine with |.
     static constexpr int shiftKey = juce::ModifierKeys::shiftModifier;
     static constexpr int ctrlKey = juce::ModifierKeys::ctrlModifier;
     static constexpr int altKey = juce::ModifierKeys::altModifier;
-    static constexpr int commandKey = juce::ModifierKeys::commandModifier;
 
     explicit MouseEventBuilder (juce::Component& target) : component (&target) {}
 
@@ -28,9 +27,7 @@ public:
     // Where the press that this event belongs to happened (defaults to the position).
     MouseEventBuilder& pressedAt (juce::Point<float> p) { downPosition = p; downSet = true; return *this; }
 
-    MouseEventBuilder& left() { buttons = juce::ModifierKeys::leftButtonModifier; return *this; }
     MouseEventBuilder& right() { buttons = juce::ModifierKeys::rightButtonModifier; return *this; }
-    MouseEventBuilder& middle() { buttons = juce::ModifierKeys::middleButtonModifier; return *this; }
     // No button held: moves, enters and exits.
     MouseEventBuilder& noButton() { buttons = 0; return *this; }
 
@@ -73,17 +70,22 @@ inline void click (juce::Component& c, juce::Point<float> p, int keyboardModifie
     c.mouseUp (b.build());
 }
 
-// A press at `from`, `steps` drags on the straight line to `to`, and the release there.
+// A press at `from`, `steps` drags on the straight line to `to`, and the release there,
+// with the left button (or the right one).
 inline void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to, int steps = 8,
-                  int keyboardModifiers = 0)
+                  int keyboardModifiers = 0, bool rightButton = false)
 {
-    c.mouseDown (MouseEventBuilder (c).at (from).keys (keyboardModifiers).build());
-    for (int i = 1; i <= steps; ++i)
+    const auto event = [&] (juce::Point<float> p)
     {
-        const auto p = from + (to - from) * ((float) i / (float) steps);
-        c.mouseDrag (MouseEventBuilder (c).at (p).pressedAt (from).keys (keyboardModifiers).dragged().build());
-    }
-    c.mouseUp (MouseEventBuilder (c).at (to).pressedAt (from).keys (keyboardModifiers).dragged().build());
+        auto b = MouseEventBuilder (c).at (p).pressedAt (from).keys (keyboardModifiers);
+        if (rightButton)
+            b.right();
+        return b;
+    };
+    c.mouseDown (event (from).build());
+    for (int i = 1; i <= steps; ++i)
+        c.mouseDrag (event (from + (to - from) * ((float) i / (float) steps)).dragged().build());
+    c.mouseUp (event (to).dragged().build());
 }
 
 // The mouse moving over the component with no button held.

@@ -36,13 +36,19 @@ inline juce::Image render (juce::Component& component)
                    [&] (juce::Graphics& g) { component.paintEntireComponent (g, false); });
 }
 
+// Writes the image as a fresh PNG file.
+inline void writePngTo (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 // Writes the image as <name>.png in renderFolder() and returns the file.
 inline juce::File writePng (const juce::Image& image, const juce::String& name)
 {
     auto file = renderFolder().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    writePngTo (image, file);
     return file;
 }
 

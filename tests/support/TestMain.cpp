@@ -4,6 +4,8 @@
 // Built twice: plain for the sound core, and with VESK_TEST_MESSAGE_LOOP for the
 // binaries whose code needs JUCE's message thread (timers, posted calls, components).
 // The home folder is set before JUCE starts, so nothing JUCE caches points elsewhere.
+#include "tests/support/ScratchHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 #if VESK_TEST_MESSAGE_LOOP
@@ -11,21 +13,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #endif
 
-#include <cstdlib>
-#include <filesystem>
-
 int main (int argc, char** argv)
 {
-    namespace fs = std::filesystem;
-
-    char pattern[] = "/tmp/vesk-test-home-XXXXXX";
-    const char* home = mkdtemp (pattern);
-    if (home == nullptr)
+    const vesk::test::ScratchHome home (vesk::test::testHomePrefix);
+    if (! home.made())
         return 2;
-
-    setenv ("HOME", home, 1);
-    for (auto* name : { "XDG_MUSIC_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        unsetenv (name);
 
     testing::InitGoogleTest (&argc, argv);
     int result = 0;
@@ -37,8 +29,5 @@ int main (int argc, char** argv)
 #endif
         result = RUN_ALL_TESTS();
     }
-
-    std::error_code ignored;
-    fs::remove_all (home, ignored);
     return result;
 }

@@ -1,7 +1,8 @@
 #include "core/analysis/Analysis.h"
 #include "core/params/PartFile.h"
 #include "core/params/PartText.h"
-#include "tests/support/AudioFileWriter.h"
+#include "tests/support/Parts.h"
+#include "tests/support/Recordings.h"
 #include "tests/support/TempFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -29,29 +30,12 @@ const juce::String onlyNoise = "ONLY NOISE: NO PITCH RINGS IN IT";
 
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
-struct Partial
-{
-    double freq;  // Hz
-    double amp;   // at t = 0
-    double decay; // seconds to fall 60 dB
-};
-
-// Partials in sine phase from sample `from` on, silence before.
-juce::AudioBuffer<float> ringing (double rate, int numSamples, const std::vector<Partial>& partials, int from = 0)
-{
-    juce::AudioBuffer<float> audio (1, numSamples);
-    audio.clear();
-    auto* x = audio.getWritePointer (0);
-    for (int i = from; i < numSamples; ++i)
-    {
-        const double t = (i - from) / rate;
-        double sum = 0.0;
-        for (const auto& p : partials)
-            sum += p.amp * std::exp (-6.9078 * t / p.decay) * std::sin (twoPi * p.freq * t);
-        x[i] = (float) sum;
-    }
-    return audio;
-}
+using vesk::test::Partial;
+using vesk::test::ringing;
+using vesk::test::samePart;
+using vesk::test::spread;
+using vesk::test::writeAudioFile;
+using vesk::test::writeWav;
 
 // Without DC, so that silence around a sound stays below the analysis's silence threshold.
 juce::AudioBuffer<float> withoutDc (juce::AudioBuffer<float> audio)
@@ -72,28 +56,6 @@ juce::AudioBuffer<float> withoutDc (juce::AudioBuffer<float> audio)
 juce::AudioBuffer<float> bell440 (double rate = 44100.0, int numSamples = 44100)
 {
     return ringing (rate, numSamples, { { 440.0, 0.8, 0.6 } });
-}
-
-// Copies of one channel, each times its gain.
-juce::AudioBuffer<float> spread (const juce::AudioBuffer<float>& mono, std::vector<float> gains)
-{
-    juce::AudioBuffer<float> audio ((int) gains.size(), mono.getNumSamples());
-    for (int c = 0; c < (int) gains.size(); ++c)
-    {
-        audio.copyFrom (c, 0, mono, 0, 0, mono.getNumSamples());
-        audio.applyGain (c, 0, mono.getNumSamples(), gains[(size_t) c]);
-    }
-    return audio;
-}
-
-using vesk::test::writeAudioFile;
-
-// 32-bit float WAV unless told otherwise, so the analysis sees the samples as made.
-juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits = 32)
-{
-    juce::WavAudioFormat wav;
-    EXPECT_TRUE (writeAudioFile (wav, file, audio, rate, bits)) << file.getFullPathName();
-    return file;
 }
 
 // Overwrites the 32-bit little-endian word `offset` bytes after the id of the first chunk so named.
@@ -131,8 +93,6 @@ Part sentinel()
     p.samples[0] = 0.5f;
     return p;
 }
-
-bool samePart (const Part& a, const Part& b) { return std::memcmp (&a, &b, sizeof (Part)) == 0; }
 
 struct Outcome
 {

@@ -15,6 +15,7 @@ namespace
 using namespace vesk::tolvane;
 using vesk::test::EditorOptions;
 using vesk::test::EditorRig;
+using vesk::test::realValues;
 using ui::Learnable;
 
 enum class Kind
@@ -193,14 +194,6 @@ void moveControl (const VeskTolvaneEditor::PadControl& c)
     }
 }
 
-std::array<float, numParams> rawValues (VeskTolvaneProcessor& p)
-{
-    std::array<float, numParams> v {};
-    for (int i = 0; i < numParams; ++i)
-        v[(size_t) i] = p.raw[(size_t) i]->load();
-    return v;
-}
-
 TEST (EditorControls, ThePerPadControlsFollowTheBoundPad)
 {
     EditorRig rig;
@@ -223,9 +216,9 @@ TEST (EditorControls, ThePerPadControlsFollowTheBoundPad)
                                                              : (juce::Component*) c.choice;
             EXPECT_EQ ((int) control->getProperties()["midiTarget"], index);
 
-            const auto before = rawValues (p);
+            const auto before = realValues (p);
             moveControl (c);
-            const auto after = rawValues (p);
+            const auto after = realValues (p);
             for (int i = 0; i < numParams; ++i)
             {
                 if (i == index)

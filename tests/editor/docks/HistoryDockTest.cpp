@@ -16,14 +16,6 @@ namespace
 using namespace vesk::tolvane;
 using namespace vesk::test;
 
-void openStandInDocks (VeskTolvaneEditor& e)
-{
-    e.randomDock = emptyRandomDock();
-    e.resetDock = emptyRandomDock();
-    e.vaivenDock = std::make_unique<ui::VaivenDock>();
-    e.wxyzPanel = std::make_unique<vesk::pad::Panel>();
-}
-
 TEST (HistoryDock, OpensAloneOverTheDrawerLitAndSpeaking)
 {
     EditorRig rig;

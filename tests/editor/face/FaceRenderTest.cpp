@@ -14,11 +14,6 @@ using namespace vesk::tolvane;
 using namespace vesk::test;
 using Role = Palette::Role;
 
-const char* nameOf (Skin skin)
-{
-    return skin == Skin::brask ? "brask" : "vesk";
-}
-
 // Pixels in the area brighter than the quiet text colour: some text is drawn there.
 int brightPixels (const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -30,14 +25,14 @@ TEST (FaceRender, BothSkins)
 {
     for (const auto skin : { Skin::brask, Skin::vesk })
     {
-        SCOPED_TRACE (nameOf (skin));
+        SCOPED_TRACE (skinName (skin));
         EditorRig rig;
         rig->applySkin (skin);
         rig->say ("PRESET  |  INIT  |  UNDO BRINGS BACK WHAT YOU HAD");
         rig.processor->inputLevel = 0.25f;
         rig->timerCallback(); // the preset's name, the MODES label: the face as it shows
         const auto image = render (rig->content);
-        writePng (image, juce::String ("face-") + nameOf (skin));
+        writePng (image, juce::String ("face-") + skinName (skin));
 
         const auto& p = currentPalette();
         EXPECT_TRUE (pixelIs (image, 2, 2, p[Role::background]));
@@ -102,7 +97,7 @@ TEST (FaceRender, EveryPlatesHeadingEndsInsideItsPlate)
     // Syncopate in BRASK is the widest heading face; DAMPER's plate is the narrowest.
     for (const auto skin : { Skin::brask, Skin::vesk })
     {
-        SCOPED_TRACE (nameOf (skin));
+        SCOPED_TRACE (skinName (skin));
         EditorRig rig;
         rig->applySkin (skin);
         const auto image = render (rig->content);

@@ -40,7 +40,7 @@ TEST (EditorSkin, StoredSkinAtStartColoursTheLetterbox)
         const auto& p = getPalette (r.skin);
         EXPECT_TRUE (vesk::test::pixelIs (image, 500, 100, p[Role::background])); // the letterbox
         EXPECT_TRUE (vesk::test::pixelIs (image, 2, 179, p[Role::background]));   // the face's own corner
-        vesk::test::writePng (image, juce::String ("editor-letterbox-") + (r.skin == Skin::brask ? "brask" : "vesk"));
+        vesk::test::writePng (image, juce::String ("editor-letterbox-") + vesk::test::skinName (r.skin));
     }
 }
 

@@ -69,10 +69,7 @@ TEST_F (RightClicks, AControlInAPlateOpensItsOwnMidiMenuAndDoesNotMove)
     ASSERT_FALSE (o.menu.isEmpty());
     EXPECT_EQ (o.menu[0], "RANDOM  |  MIDI");
 
-    juce::ComboBox* striker = nullptr;
-    for (const auto& c : e.padControls)
-        if (c.slot == slot::striker)
-            striker = c.choice;
+    juce::ComboBox* striker = controlOf (e, slot::striker).choice;
     ASSERT_NE (striker, nullptr);
     ASSERT_GT (striker->getNumChildComponents(), 0);
     o = on (*striker->getChildComponent (0));

@@ -1,6 +1,7 @@
 // What the top row's keys do when clicked: the dock keys' toggles, UNDO and REDO, PLAY,
 // and THANK YOU, which closes the docks and shows the credits from their start.
 #include "tests/editor/support/EditorRig.h"
+#include "tests/editor/support/StandInDocks.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,8 @@ using vesk::test::EditorRig;
 // its own, so the docks left open show which toggle a key called.
 void openEveryDock (VeskTolvaneEditor& e)
 {
-    e.randomDock = std::make_unique<ui::RandomDock> (std::vector<ui::RandomDock::Chip> {},
-                                                     std::vector<ui::RandomDock::Quick> {}, juce::StringArray {},
-                                                     ui::RandomDock::Words {});
-    e.resetDock = std::make_unique<ui::RandomDock> (std::vector<ui::RandomDock::Chip> {},
-                                                    std::vector<ui::RandomDock::Quick> {}, juce::StringArray {},
-                                                    ui::RandomDock::Words {});
+    vesk::test::openStandInDocks (e);
     e.historyPanel = std::make_unique<ui::HistoryPanel> (e.processor.undoManager);
-    e.vaivenDock = std::make_unique<ui::VaivenDock>();
-    e.wxyzPanel = std::make_unique<vesk::pad::Panel>();
 }
 
 struct Docks

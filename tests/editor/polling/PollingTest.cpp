@@ -4,15 +4,16 @@
 #include "core/factory/FactoryParts.h"
 #include "editor/polling/KeyTexts.h"
 #include "tests/editor/support/EditorRig.h"
+#include "tests/editor/support/Presses.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace
 {
 
 using namespace vesk::tolvane;
+using vesk::test::controlOf;
 using vesk::test::EditorRig;
 using vesk::test::setReal;
 
@@ -20,14 +21,6 @@ constexpr const char* constructorTip = "PRESETS: a preset is the whole brask: ev
                                        "KITS, BUILDS (from the keys), WIRED, BOWED. One undo step: UNDO brings back "
                                        "what you had";
 constexpr const char* tipTail = ". A preset is the whole brask: every build, its parts and THE PATTERN. One undo step";
-
-const VeskTolvaneEditor::PadControl& controlOf (const VeskTolvaneEditor& e, int slot)
-{
-    for (const auto& c : e.padControls)
-        if (c.slot == slot)
-            return c;
-    throw std::logic_error ("no control for that slot");
-}
 
 juce::String modesLabelOf (VeskTolvaneEditor& e)
 {

@@ -1,6 +1,7 @@
 // Xlib's declarations come with JUCE's only on request, here alone.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "tests/editor/support/Desktop.h"
+#include "tests/support/MessagePump.h"
 
 namespace vesk::test
 {
@@ -25,7 +26,7 @@ OnDesktop::OnDesktop (juce::Component& c) : component (&c)
     forgiveXErrors();
     c.addToDesktop (0);
     c.setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    pump (50);
 }
 
 OnDesktop::~OnDesktop()

@@ -64,6 +64,15 @@ inline void clickFace (VeskTolvaneEditor& editor, juce::Point<float> at, Button 
     editor.mouseUp (e);
 }
 
+// The per-pad control of that slot.
+inline const VeskTolvaneEditor::PadControl& controlOf (const VeskTolvaneEditor& e, int slotIndex)
+{
+    for (const auto& c : e.padControls)
+        if (c.slot == slotIndex)
+            return c;
+    throw std::logic_error ("no control for that slot");
+}
+
 // The per-pad knob or switch of that slot.
 inline juce::Slider& knobFor (VeskTolvaneEditor& e, int slotIndex)
 {

@@ -4,6 +4,7 @@
 // (asynchronously, on the desktop) and need to know which one came up. It needs a
 // display: the tests that use it carry the label "display".
 #include "tests/editor/support/Desktop.h"
+#include "tests/support/MessagePump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,7 +44,7 @@ inline juce::StringArray shownMenuTexts()
 inline bool dismissMenus()
 {
     const bool any = juce::PopupMenu::dismissAllActiveMenus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    pump (20);
     return any;
 }
 

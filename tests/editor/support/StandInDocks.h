@@ -1,7 +1,10 @@
 #pragma once
 
 // The docks not built yet, made as their stand-ins allow, to see which toggle closes what.
+#include "editor/TolvaneEditor.h"
+#include "ui/standins/PadPanel.h"
 #include "ui/standins/RandomDock.h"
+#include "ui/standins/VaivenDock.h"
 
 #include <memory>
 
@@ -14,6 +17,15 @@ inline std::unique_ptr<tolvane::ui::RandomDock> emptyRandomDock()
     using tolvane::ui::RandomDock;
     return std::make_unique<RandomDock> (std::vector<RandomDock::Chip> {}, std::vector<RandomDock::Quick> {},
                                          juce::StringArray {}, RandomDock::Words {});
+}
+
+// Every dock but HISTORY open at once, as only the stand-ins allow.
+inline void openStandInDocks (VeskTolvaneEditor& e)
+{
+    e.randomDock = emptyRandomDock();
+    e.resetDock = emptyRandomDock();
+    e.vaivenDock = std::make_unique<tolvane::ui::VaivenDock>();
+    e.wxyzPanel = std::make_unique<pad::Panel>();
 }
 
 } // namespace vesk::test

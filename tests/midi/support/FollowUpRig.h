@@ -21,14 +21,8 @@ struct FollowUpRig
 
     MidiMap& map() { return *processor->midiMap; }
 
-    void play (const juce::MidiMessage& message)
-    {
-        host.midi.addEvent (message, 0);
-        host.run (1);
-    }
-
-    void cc (int channel, int number, int value) { play (juce::MidiMessage::controllerEvent (channel, number, value)); }
-    void key (int channel, int note) { play (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100)); }
+    void cc (int channel, int number, int value) { host.play (juce::MidiMessage::controllerEvent (channel, number, value)); }
+    void key (int channel, int note) { host.play (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100)); }
 
     // The learn began long enough ago for the waiting hint.
     void waitPastHintDelay() { map().learnStartMs = juce::Time::getMillisecondCounter() - map().hintDelayMs; }

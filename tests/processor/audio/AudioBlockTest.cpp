@@ -5,25 +5,13 @@
 #include <gtest/gtest.h>
 
 using namespace vesk::tolvane;
+using vesk::test::FakePlayHead;
 using vesk::test::Host;
 using vesk::test::makeProcessor;
 
 namespace
 {
     constexpr int kitProgram = 1;
-
-    // A host's transport with whatever the test sets; gives no position when absent.
-    struct FakePlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            if (! present)
-                return {};
-            return info;
-        }
-        PositionInfo info;
-        bool present = true;
-    };
 
     std::vector<juce::uint8> bytesOf (const juce::MidiBuffer& midi)
     {

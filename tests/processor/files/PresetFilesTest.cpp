@@ -20,14 +20,6 @@ namespace
 {
     using Values = VeskTolvaneProcessor::Values;
 
-    Values currentValues (VeskTolvaneProcessor& processor)
-    {
-        Values v;
-        for (int i = 0; i < numParams; ++i)
-            v[(size_t) i] = realValue (processor, i);
-        return v;
-    }
-
     // Values and a held state that a refused read must leave as they are.
     struct Sentinel
     {
@@ -147,7 +139,7 @@ TEST_F (PresetFiles, AStateTreeWrittenToAFileReadsBackItsValuesPartsAndPattern)
     processor->held.selectedPad = 5;
     processor->setStep (0, 0, 0.9f);
     const auto liveHeld = processor->held;
-    const auto liveValues = currentValues (*processor);
+    const auto liveValues = realValues (*processor);
     const int steps = processor->undoManager.getUndoDescriptions().size();
 
     Values values;
@@ -173,7 +165,7 @@ TEST_F (PresetFiles, AStateTreeWrittenToAFileReadsBackItsValuesPartsAndPattern)
     // And the processor itself never changed.
     EXPECT_TRUE (VeskTolvaneProcessor::sameHeld (processor->held, liveHeld));
     EXPECT_EQ (processor->held.presetName, "LIVE");
-    EXPECT_EQ (currentValues (*processor), liveValues);
+    EXPECT_EQ (realValues (*processor), liveValues);
     EXPECT_EQ (processor->undoManager.getUndoDescriptions().size(), steps);
 }
 
@@ -232,9 +224,9 @@ TEST_F (PresetFiles, AKitIsOneStepOfPadsPartsPlayCaseAndOutputOnly)
     processor->held.program = 6;
     processor->setStep (2, 2, 0.8f);
     const auto heldBefore = processor->held;
-    const auto before = currentValues (*processor);
+    const auto before = realValues (*processor);
     processor->roll ({ "STRIKER" }, 0.5f);
-    const auto rolled = currentValues (*processor);
+    const auto rolled = realValues (*processor);
     const int steps = processor->undoManager.getUndoDescriptions().size();
 
     processor->applyKit (values, read.parts, "MY KIT");
@@ -242,7 +234,7 @@ TEST_F (PresetFiles, AKitIsOneStepOfPadsPartsPlayCaseAndOutputOnly)
     EXPECT_EQ (undoLabels (processor->undoManager)[0], "KIT  MY KIT");
     EXPECT_FALSE (processor->liveRoll || processor->preRollValues);
 
-    const auto after = currentValues (*processor);
+    const auto after = realValues (*processor);
     for (int i = 0; i < numParams; ++i)
     {
         const bool kept = (i >= global::seqOn && i <= global::swing) || i >= global::tempo;
@@ -266,7 +258,7 @@ TEST_F (PresetFiles, AKitIsOneStepOfPadsPartsPlayCaseAndOutputOnly)
     EXPECT_TRUE (VeskTolvaneProcessor::sameHeld (processor->held, heldBefore));
     EXPECT_TRUE (processor->held.kitName.isEmpty());
     EXPECT_EQ (processor->held.selectedPad, 7);
-    const auto undone = currentValues (*processor);
+    const auto undone = realValues (*processor);
     for (int i = 0; i < numParams; ++i)
         EXPECT_NEAR (undone[(size_t) i], rolled[(size_t) i], 1.0e-5f * (1 + std::abs (rolled[(size_t) i]))) << getParamSpec (i).id;
     (void) before;
@@ -280,12 +272,12 @@ TEST_F (PresetFiles, ASequenceIsOneStepOfThePatternItsSwitchRateAndSwing)
     ASSERT_TRUE (processor->readPresetFile (file, values, read));
     processor->held.kitName = "KEEP ME";
     const auto heldBefore = processor->held;
-    const auto before = currentValues (*processor);
+    const auto before = realValues (*processor);
 
     processor->applySequence (values, read.pattern, "GROOVE");
     EXPECT_EQ (undoLabels (processor->undoManager)[0], "SEQUENCE  GROOVE");
     EXPECT_EQ (processor->undoManager.getUndoDescriptions().size(), 1);
-    const auto after = currentValues (*processor);
+    const auto after = realValues (*processor);
     for (int i = 0; i < numParams; ++i)
     {
         if (i >= global::seqOn && i <= global::swing)

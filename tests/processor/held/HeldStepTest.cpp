@@ -1,23 +1,17 @@
 #include "tests/processor/ProcessorRig.h"
+#include "tests/support/Parts.h"
 #include "core/factory/FactoryParts.h"
 #include "core/factory/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace vesk::tolvane;
+using vesk::test::factoryPart;
+using vesk::test::samePart;
 using vesk::test::undoLabels;
 
 namespace
 {
-    NamedPart factoryPart (const char* name)
-    {
-        return getFactoryParts()[(size_t) findFactoryPart (name)];
-    }
-
-    bool samePart (const Part& a, const Part& b) { return std::memcmp (&a, &b, sizeof (Part)) == 0; }
-
     struct HeldSteps : ::testing::Test
     {
         std::unique_ptr<VeskTolvaneProcessor> processor = vesk::test::makeProcessor();

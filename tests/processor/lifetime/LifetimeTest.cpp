@@ -1,11 +1,12 @@
 #include "tests/processor/ProcessorRig.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/Parts.h"
 #include "core/factory/FactoryParts.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace vesk::tolvane;
+using vesk::test::samePart;
 
 TEST (Construction, HoldsInitWithCardboardOnEveryBodyAndHandsItToBothEngines)
 {
@@ -25,11 +26,11 @@ TEST (Construction, HoldsInitWithCardboardOnEveryBodyAndHandsItToBothEngines)
         const auto& body = held.parts[slot / 2][slot % 2];
         EXPECT_EQ (body.name, "CARDBOARD BOX");
         EXPECT_EQ (body.family, cardboard.family);
-        EXPECT_EQ (std::memcmp (&body.part, &cardboard.part, sizeof (Part)), 0);
+        EXPECT_TRUE (samePart (body.part, cardboard.part));
         for (auto* engine : { &processor->engineA, &processor->engineB })
         {
             EXPECT_TRUE (engine->partDirty[slot]);
-            EXPECT_EQ (std::memcmp (&engine->staged[slot], &cardboard.part, sizeof (Part)), 0);
+            EXPECT_TRUE (samePart (engine->staged[slot], cardboard.part));
         }
     }
     for (auto* engine : { &processor->engineA, &processor->engineB })
@@ -84,7 +85,7 @@ TEST (Construction, TwentyProcessorsComeAndGo)
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         processor->processBlock (buffer, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        vesk::test::pump (5);
     }
 }
 
@@ -141,7 +142,7 @@ TEST (Destruction, StopsARunningJobDropsAQueuedOneAndNothingFollows)
     processor.reset();
     EXPECT_FALSE (alive->load()); // the flag outlives the processor while jobs hold it
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    vesk::test::pump (100);
     EXPECT_EQ (counts->started.load(), 1);
     EXPECT_EQ (counts->completionsRun.load(), 1);
     EXPECT_EQ (counts->touchedProcessor.load(), 0);

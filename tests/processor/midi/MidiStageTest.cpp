@@ -21,12 +21,7 @@ namespace
 
         float normalised (int index) { return processor->params[(size_t) index]->getValue(); }
 
-        void send (const juce::MidiMessage& message)
-        {
-            host.midi.addEvent (message, 0);
-            host.run (1);
-        }
-        void cc (int number, int value, int channel = 1) { send (juce::MidiMessage::controllerEvent (channel, number, value)); }
+        void cc (int number, int value, int channel = 1) { host.play (juce::MidiMessage::controllerEvent (channel, number, value)); }
     };
 } // namespace
 
@@ -92,7 +87,7 @@ TEST_F (MidiStage, ProgramChangesPassOnlyWhenAllowed)
         processor->midiMap->postedProgram = -1;
         processor->listenChannel = c.listen;
         processor->programChange = c.programs;
-        send (juce::MidiMessage::programChange (c.channel, 9));
+        host.play (juce::MidiMessage::programChange (c.channel, 9));
         EXPECT_EQ (processor->midiMap->postedProgram.load(), c.posted) << c.listen << " " << c.programs << " " << c.channel;
     }
 }
@@ -100,10 +95,7 @@ TEST_F (MidiStage, ProgramChangesPassOnlyWhenAllowed)
 TEST_F (MidiStage, ANewSetOfValuesMakesPickupLinksWaitAgain)
 {
     const int before = processor->midiMap->version.load();
-    VeskTolvaneProcessor::Values values;
-    for (int i = 0; i < numParams; ++i)
-        values[(size_t) i] = vesk::test::realValue (*processor, i);
-    processor->setValues (values, "SAME");
+    processor->setValues (vesk::test::realValues (*processor), "SAME");
     EXPECT_EQ (processor->midiMap->version.load(), before + 1);
 }
 
@@ -162,7 +154,7 @@ TEST_F (MidiStage, ALearnCompletesOnTheFirstControlThatCanDriveItsTarget)
 
     // A continuous target: a key is counted, not learned; a controller completes it.
     map.learnTarget = level;
-    send (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100));
+    host.play (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100));
     EXPECT_EQ (map.keysSeen.load(), 1);
     EXPECT_EQ (map.learnTarget.load(), level);
     cc (11, 20);
@@ -173,9 +165,9 @@ TEST_F (MidiStage, ALearnCompletesOnTheFirstControlThatCanDriveItsTarget)
 
     // A switch: the note that completes the learn does not also toggle it.
     map.learnTarget = wireOn;
-    send (juce::MidiMessage::noteOn (1, 41, (juce::uint8) 100));
+    host.play (juce::MidiMessage::noteOn (1, 41, (juce::uint8) 100));
     EXPECT_EQ (map.learnTarget.load(), -1);
     EXPECT_EQ (normalised (wireOn), 0.0f);
-    send (juce::MidiMessage::noteOn (1, 41, (juce::uint8) 100));
+    host.play (juce::MidiMessage::noteOn (1, 41, (juce::uint8) 100));
     EXPECT_EQ (normalised (wireOn), 1.0f);
 }

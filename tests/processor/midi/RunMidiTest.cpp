@@ -1,5 +1,6 @@
 // The timer's follow-up: a posted program change and the nine MIDI actions.
 #include "tests/processor/ProcessorRig.h"
+#include "tests/support/MessagePump.h"
 #include "core/factory/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST_F (RunMidi, TheTimerRunsItOnTheMessageThreadAndEffectsNeedNoEditor)
 {
     processor->onSay = nullptr;
     processor->midiMap->postedAction = 3;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    vesk::test::pump (300);
     EXPECT_EQ (processor->held.selectedPad, 1);
     EXPECT_EQ (processor->midiMap->postedAction.load(), -1);
 }

@@ -40,14 +40,6 @@ namespace
             processor->undoManager.clearUndoHistory();
         }
 
-        VeskTolvaneProcessor::Values values() const
-        {
-            VeskTolvaneProcessor::Values v;
-            for (int i = 0; i < numParams; ++i)
-                v[(size_t) i] = realValue (*processor, i);
-            return v;
-        }
-
         std::unique_ptr<VeskTolvaneProcessor> processor = makeProcessor();
     };
 } // namespace
@@ -89,16 +81,16 @@ TEST (Rolling, TheSkewedSpaceIsTheKnobsTravel)
 
 TEST_F (Rolls, AtAmountZeroNothingChangesButVaivenAndItsShores)
 {
-    const auto before = values();
+    const auto before = realValues (*processor);
     const auto heldBefore = processor->held;
     processor->roll (with (soundGroups, { "PARTS", "PATTERN", "EVERY PAD" }), 0.0f);
-    EXPECT_EQ (values(), before);
+    EXPECT_EQ (realValues (*processor), before);
     EXPECT_TRUE (VeskTolvaneProcessor::sameHeld (processor->held, heldBefore));
     EXPECT_TRUE (processor->undoManager.getUndoDescriptions().isEmpty()); // nothing to undo
     ASSERT_TRUE (processor->liveRoll.has_value());
 
     processor->roll (with (soundGroups, { "VAIVEN" }), 0.0f);
-    const auto after = values();
+    const auto after = realValues (*processor);
     for (int i = 0; i < numParams; ++i)
         if (i < global::vaivenOn)
         {
@@ -116,7 +108,7 @@ TEST_F (Rolls, AtAmountOneEveryRolledItemTakesItsTarget)
 {
     processor->roll (with (soundGroups, { "PARTS", "PATTERN", "EVERY PAD" }), 1.0f);
     const auto& roll = *processor->liveRoll;
-    const auto now = values();
+    const auto now = realValues (*processor);
     int moved = 0;
     for (int i = 0; i < numParams; ++i)
     {
@@ -146,10 +138,10 @@ TEST_F (Rolls, AtAmountOneEveryRolledItemTakesItsTarget)
 
 TEST_F (Rolls, WithoutEveryPadOnlyTheSelectedPadAndTheCaseChange)
 {
-    const auto before = values();
+    const auto before = realValues (*processor);
     const auto heldBefore = processor->held;
     processor->roll (with (soundGroups, { "PARTS", "PATTERN" }), 1.0f);
-    const auto after = values();
+    const auto after = realValues (*processor);
     int selectedMoved = 0, caseMoved = 0;
     for (int i = 0; i < numParams; ++i)
     {
@@ -205,25 +197,25 @@ TEST_F (Rolls, PartsLeaveBodyBAloneWhereTheWireIsOffAndPatternsKeepTheirPosition
 
 TEST_F (Rolls, TheOriginalKeysMembersAfterOneRollAndAfterASecond)
 {
-    const auto original = values();
+    const auto original = realValues (*processor);
     const auto originalHeld = processor->held;
     processor->roll ({ "PATTERN", "STRIKER" }, 1.0f);
     ASSERT_TRUE (processor->preRollValues && processor->preRollHeld);
     EXPECT_EQ (*processor->preRollValues, original);
     EXPECT_TRUE (processor->preRollHeld->pattern == originalHeld.pattern);
-    EXPECT_EQ (processor->rolledValues, values());
+    EXPECT_EQ (processor->rolledValues, realValues (*processor));
     EXPECT_TRUE (processor->rolledHeld.pattern == processor->held.pattern);
     EXPECT_FALSE (processor->showingPreRoll);
 
     processor->roll ({ "PATTERN", "STRIKER" }, 1.0f);
     EXPECT_EQ (*processor->preRollValues, original); // still the sound before the series
     EXPECT_TRUE (processor->preRollHeld->pattern == originalHeld.pattern);
-    EXPECT_EQ (processor->rolledValues, values());
+    EXPECT_EQ (processor->rolledValues, realValues (*processor));
     EXPECT_TRUE (processor->rolledHeld.pattern == processor->held.pattern);
 
     // While the original is showing, a roll starts a new series from the sound as it is.
     processor->showingPreRoll = true;
-    const auto showing = values();
+    const auto showing = realValues (*processor);
     processor->roll ({ "STRIKER" }, 1.0f);
     EXPECT_EQ (*processor->preRollValues, showing);
     EXPECT_FALSE (processor->showingPreRoll);
@@ -234,14 +226,14 @@ TEST_F (Rolls, TheOriginalKeysMembersAfterOneRollAndAfterASecond)
 
 TEST_F (Rolls, TheAmountBlendsFromTheSameBaseAndGivesTheSoundBack)
 {
-    const auto before = values();
+    const auto before = realValues (*processor);
     const auto heldBefore = processor->held;
     processor->roll (with (soundGroups, { "PARTS", "PATTERN", "EVERY PAD" }), 0.6f);
     const auto& roll = *processor->liveRoll;
 
     // Halfway in the knob's travel for a real parameter, by threshold for the rest.
     processor->blendLive (0.5f);
-    const auto half = values();
+    const auto half = realValues (*processor);
     for (int i = 0; i < numParams; ++i)
     {
         const auto& spec = getParamSpec (i);
@@ -258,7 +250,7 @@ TEST_F (Rolls, TheAmountBlendsFromTheSameBaseAndGivesTheSoundBack)
                        (0.5f > roll.stepThreshold[row * 16 + s] ? roll.heldTarget : roll.heldBase).pattern.level[row][s]);
 
     processor->blendLive (0.0f);
-    const auto back = values();
+    const auto back = realValues (*processor);
     for (int i = 0; i < numParams; ++i)
         EXPECT_NEAR (back[(size_t) i], before[(size_t) i], 1.0e-4f * (getParamSpec (i).max - getParamSpec (i).min)) << getParamSpec (i).id;
     EXPECT_TRUE (processor->held.pattern == heldBefore.pattern);
@@ -296,14 +288,14 @@ TEST_F (Rolls, OneUndoTakesTheWholeRollBackAndAHeldStepOnlyWhenTheHeldChanged)
         return any;
     };
 
-    const auto before = values();
+    const auto before = realValues (*processor);
     processor->roll ({ "CASE" }, 1.0f);
     ASSERT_EQ (processor->undoManager.getUndoDescriptions().size(), 1);
     host.run (1);
     ASSERT_FALSE (partsPublished());
     processor->undoManager.undo();
     EXPECT_FALSE (partsPublished()); // no held step to undo
-    EXPECT_EQ (values(), before);
+    EXPECT_EQ (realValues (*processor), before);
 
     const auto heldBefore = processor->held;
     processor->roll ({ "PATTERN", "PARTS", "VAIVEN", "WIRE" }, 1.0f);

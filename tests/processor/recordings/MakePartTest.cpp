@@ -1,6 +1,7 @@
 // Recordings become parts: analysed on the worker, saved under a free name among the
 // user's parts, put on the body as one undo step, and reported to the caller once.
 #include "tests/processor/recordings/RecordingRig.h"
+#include "tests/support/Parts.h"
 #include "tests/support/TempFolder.h"
 #include "core/factory/FactoryParts.h"
 #include "core/params/PartFile.h"
@@ -8,18 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <new>
 #include <stdexcept>
 
 using namespace vesk::tolvane;
 using vesk::test::Made;
+using vesk::test::samePart;
 
 namespace
 {
 const juce::String notASoundFile = "NOT A SOUND FILE I CAN READ (WAV, AIFF, FLAC, MP3, M4A)";
-
-bool samePart (const Part& a, const Part& b) { return std::memcmp (&a, &b, sizeof (Part)) == 0; }
 
 juce::StringArray partFiles()
 {
@@ -107,7 +106,7 @@ TEST (PartsFromRecordings, NamesTheFileAfterTheRecordingAndNumbersTakenNames)
 
     const vesk::test::TempFolder temp;
     auto processor = vesk::test::makeProcessor();
-    const auto bell = vesk::test::ringing (48000.0, 48000, vesk::test::twoPartials);
+    const auto bell = vesk::test::stereoRinging (48000.0, 48000, vesk::test::twoPartials);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String::fromUTF8 (c.recording));
@@ -126,7 +125,7 @@ TEST (PartsFromRecordings, NamesTheFileAfterTheRecordingAndNumbersTakenNames)
             ASSERT_TRUE (vesk::test::writeAudioFile (aiff, recording, bell, 48000.0, 24));
         }
         else
-            vesk::test::writeWav (recording, bell, 48000.0);
+            vesk::test::writeWav (recording, bell, 48000.0, 24);
 
         const auto made = vesk::test::makePart (*processor, 1, 1, recording);
         EXPECT_TRUE (made.ok);
@@ -177,8 +176,8 @@ TEST (PartsFromRecordings, AFailedAnalysisGivesItsTextAndChangesNothing)
     const std::vector<Case> cases = {
         { "missing", temp / "nowhere.wav", notASoundFile },
         { "text", textFile, notASoundFile },
-        { "silent", vesk::test::writeWav (temp / "silence.wav", silence, 48000.0), "SILENT" },
-        { "short", vesk::test::writeWav (temp / "blip.wav", vesk::test::ringing (48000.0, 2000, vesk::test::twoPartials), 48000.0),
+        { "silent", vesk::test::writeWav (temp / "silence.wav", silence, 48000.0, 24), "SILENT" },
+        { "short", vesk::test::writeWav (temp / "blip.wav", vesk::test::stereoRinging (48000.0, 2000, vesk::test::twoPartials), 48000.0, 24),
           "TOO SHORT TO RING (UNDER 80 MS)" },
     };
     for (const auto& c : cases)

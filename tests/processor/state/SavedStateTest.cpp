@@ -1,6 +1,7 @@
 // The saved state: what it holds, round trips into the same and into a fresh
 // processor, and states that are damaged, hostile or not ours.
 #include "tests/processor/state/FullState.h"
+#include "tests/support/Parts.h"
 #include "core/factory/FactoryParts.h"
 #include "core/factory/FactoryPresets.h"
 #include "core/params/PartFile.h"
@@ -62,10 +63,6 @@ namespace
         juce::AudioProcessor::copyXmlToBinary (*document.createXml(), block);
         return block;
     }
-
-    bool samePart (const Part& a, const Part& b) { return std::memcmp (&a, &b, sizeof (Part)) == 0; }
-
-    NamedPart factoryPart (const char* name) { return getFactoryParts()[(size_t) findFactoryPart (name)]; }
 
     // Every parameter, the pad axes included, in real units within one float step.
     void expectSameParameters (VeskTolvaneProcessor& a, VeskTolvaneProcessor& b)

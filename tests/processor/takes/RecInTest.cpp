@@ -21,7 +21,7 @@ const juce::String emptyName = "CARDBOARD BOX";
 // A second and a half of two partials, after 0.1 s of silence.
 juce::AudioBuffer<float> sound (double rate = 48000.0)
 {
-    return vesk::test::ringing (rate, (int) (1.6 * rate), vesk::test::twoPartials, (int) (0.1 * rate));
+    return vesk::test::stereoRinging (rate, (int) (1.6 * rate), vesk::test::twoPartials, (int) (0.1 * rate));
 }
 } // namespace
 
@@ -144,8 +144,7 @@ TEST (RecIn, TheTakeFileIsATwentyFourBitStereoWavNamedAfterItsTime)
     EXPECT_TRUE (std::regex_match (takes[0].getFileName().toStdString(), std::regex (R"(TAKE \d{4}-\d{2}-\d{2} \d{6}\.wav)")))
         << takes[0].getFileName();
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (takes[0].createInputStream().release(), true));
+    const auto reader = vesk::test::readTake (takes[0]);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->bitsPerSample, 24u);
     EXPECT_EQ (reader->numChannels, 2u);
@@ -223,7 +222,7 @@ TEST (RecIn, AFullTakeStopsByItselfAndLandsOnTheNextTick)
     Host host (*processor, 8000.0, 4096);
 
     processor->toggleRecIn (0);
-    vesk::test::play (host, vesk::test::ringing (8000.0, 61 * 8000, { { 440.0, 0.5, 1000.0 } }, 100));
+    vesk::test::play (host, vesk::test::stereoRinging (8000.0, 61 * 8000, { { 440.0, 0.5, 1000.0 } }, 100));
     EXPECT_EQ (processor->takeState.load(), 3);
     EXPECT_EQ (processor->takeWritten.load(), 480000);
 
@@ -231,8 +230,7 @@ TEST (RecIn, AFullTakeStopsByItselfAndLandsOnTheNextTick)
     EXPECT_EQ (processor->takeState.load(), 0);
     const auto takes = vesk::test::takeFiles();
     ASSERT_EQ (takes.size(), 1);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (takes[0].createInputStream().release(), true));
+    const auto reader = vesk::test::readTake (takes[0]);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 480000);
     EXPECT_EQ (reader->sampleRate, 8000.0);
@@ -278,7 +276,7 @@ TEST (RecIn, LandingSaysWhatBecameOfTheTake)
         else
         {
             // A blip of 1000 frames is far too short to ring.
-            vesk::test::play (host, c.failure == Failure::tooShort ? vesk::test::ringing (48000.0, 1000, vesk::test::twoPartials) : sound());
+            vesk::test::play (host, c.failure == Failure::tooShort ? vesk::test::stereoRinging (48000.0, 1000, vesk::test::twoPartials) : sound());
             processor->toggleRecIn (0);
         }
         vesk::test::landAndWait (*processor);

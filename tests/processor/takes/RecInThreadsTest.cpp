@@ -49,10 +49,9 @@ TEST (RecInThreads, ArmingStoppingAndLandingWhileTheAudioRuns)
 
     const auto takes = vesk::test::takeFiles();
     EXPECT_GT (takes.size(), 0); // how many depends on the scheduler
-    juce::WavAudioFormat wav;
     for (const auto& take : takes)
     {
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (take.createInputStream().release(), true));
+        const auto reader = vesk::test::readTake (take);
         ASSERT_NE (reader, nullptr) << take.getFileName();
         EXPECT_EQ (reader->numChannels, 2u);
         EXPECT_GE (reader->lengthInSamples, 1);

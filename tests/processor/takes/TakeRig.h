@@ -39,6 +39,13 @@ inline juce::Array<juce::File> takeFiles()
     return files;
 }
 
+// A take opened as WAV; null when it is not one.
+inline std::unique_ptr<juce::AudioFormatReader> readTake (const juce::File& take)
+{
+    juce::WavAudioFormat wav;
+    return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (take.createInputStream().release(), true));
+}
+
 // Lands a finished take as the timer would and waits for the part it becomes.
 inline void landAndWait (VeskTolvaneProcessor& processor)
 {

@@ -54,7 +54,7 @@ TEST (Shores, AChangeIsOneUndoStepThatRestoresAllEightEntries)
 TEST (Shores, AnEmptyLabelJoinsTheOpenTransaction)
 {
     auto processor = makeProcessor();
-    processor->setValues ([&] { VeskTolvaneProcessor::Values v {}; for (int i = 0; i < numParams; ++i) v[(size_t) i] = realValue (*processor, i); v[(size_t) global::spaceSize] = 0.8f; return v; }(),
+    processor->setValues ([&] { auto v = realValues (*processor); v[(size_t) global::spaceSize] = 0.8f; return v; }(),
                           vesk::tolvane::ui::HistoryPanel::name ("RANDOM  CASE  (MILD)"));
     ShoreSet set;
     set[1] = shoreOf ("B");

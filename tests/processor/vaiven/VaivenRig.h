@@ -1,6 +1,6 @@
 #pragma once
 
-// VAIVEN's settings, a host's play head, and a pair of reference engines that render exactly what the processor's two engines
+// VAIVEN's settings and a pair of reference engines that render exactly what the processor's two engines
 // were handed, so a test can hear each engine on its own.
 #include "tests/processor/vaiven/ShoreRig.h"
 
@@ -32,13 +32,6 @@ inline float normalised (VeskTolvaneProcessor& processor, int index, float value
 {
     return processor.params[(size_t) index]->convertTo0to1 (value);
 }
-
-// A host's transport as the test sets it.
-struct FakePlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
 
 // The processor in the standalone with a kit playing its pattern, and two engines of
 // its own that render, block by block, what its engines A and B were handed. VAIVEN

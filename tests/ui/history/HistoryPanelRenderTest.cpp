@@ -26,11 +26,6 @@ class HistoryPanelRender : public LookFixture
 {
 };
 
-juce::Colour alpha (juce::Colour c, int byte)
-{
-    return c.withAlpha ((juce::uint8) byte);
-}
-
 juce::Image paintOnFace (HistoryPanel& panel)
 {
     return render (panel.getWidth(), panel.getHeight(), [&] (juce::Graphics& g) {
@@ -63,7 +58,7 @@ TEST_F (HistoryPanelRender, ThePresentIsTintedAndBarredAndRedoRowsAreDimmed)
         HistoryPanel panel (history.manager);
         panel.setBounds (0, 0, 320, 400);
         const auto image = paintOnFace (panel);
-        writePng (image, juce::String ("history-panel-") + (skin == Skin::brask ? "brask" : "vesk"));
+        writePng (image, juce::String ("history-panel-") + skinName (skin));
 
         // The list starts at (12, 40); row k is 24 high. The present is row 2.
         const auto rowTop = [] (int row) { return 40 + 24 * row; };

@@ -21,16 +21,6 @@ using namespace vesk::test;
 using Role = Palette::Role;
 using LookRender = LookFixture;
 
-juce::Colour alpha (juce::Colour c, int byte)
-{
-    return c.withAlpha ((juce::uint8) byte);
-}
-
-const char* skinName (Skin skin)
-{
-    return skin == Skin::brask ? "brask" : "vesk";
-}
-
 //==============================================================================
 // Keys: every style, lit or not, hovered or not, enabled or not.
 

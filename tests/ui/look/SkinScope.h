@@ -5,6 +5,12 @@
 namespace vesk::test
 {
 
+// The skin's name as render files and traces spell it.
+inline const char* skinName (vesk::tolvane::Skin skin)
+{
+    return skin == vesk::tolvane::Skin::brask ? "brask" : "vesk";
+}
+
 // Sets the program-wide skin for one test and puts the old one back after it.
 class SkinScope
 {

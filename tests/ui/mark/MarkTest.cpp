@@ -322,9 +322,7 @@ TEST (MarkReference, WordmarkAndSymbolMatchTheStoredPicture)
     const auto stored = juce::File (VESK_UI_TEST_DATA).getChildFile ("mark/reference/vesk-brask-mark.png");
     if (juce::SystemStats::getEnvironmentVariable ("VESK_UPDATE_REFERENCES", {}).isNotEmpty())
     {
-        stored.deleteFile();
-        juce::FileOutputStream out (stored);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        writePngTo (image, stored);
     }
 
     const auto reference = juce::ImageFileFormat::loadFrom (stored);

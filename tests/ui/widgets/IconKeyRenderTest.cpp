@@ -51,11 +51,6 @@ constexpr State states[] = {
 
 constexpr int keySize = 26;
 
-juce::Colour alpha (juce::Colour c, int byte)
-{
-    return c.withAlpha ((juce::uint8) byte);
-}
-
 // One key of that icon in that state, painted on the face's background.
 juce::Image paintKey (int icon, const State& s)
 {

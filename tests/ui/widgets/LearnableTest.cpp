@@ -7,6 +7,8 @@
 namespace
 {
 
+using vesk::test::click;
+using vesk::test::drag;
 using vesk::test::MouseEventBuilder;
 using vesk::tolvane::ui::Learnable;
 
@@ -27,14 +29,6 @@ constexpr Press presses[] = {
     { "left with Control", false, MouseEventBuilder::ctrlKey, false },
 };
 
-MouseEventBuilder event (juce::Component& c, juce::Point<float> at, juce::Point<float> from, const Press& p)
-{
-    auto b = MouseEventBuilder (c).at (at).pressedAt (from).keys (p.keys);
-    if (p.right)
-        b.right();
-    return b;
-}
-
 TEST (Learnable, AKnobTurnsOnlyForAPlainDrag)
 {
     for (const auto& p : presses)
@@ -47,11 +41,7 @@ TEST (Learnable, AKnobTurnsOnlyForAPlainDrag)
         knob.setValue (0.5, juce::dontSendNotification);
         knob.setBounds (0, 0, 32, 32);
 
-        const juce::Point<float> from (16, 16);
-        knob.mouseDown (event (knob, from, from, p).build());
-        for (int i = 1; i <= 8; ++i)
-            knob.mouseDrag (event (knob, { 16, 16 - 8.0f * (float) i }, from, p).dragged().build());
-        knob.mouseUp (event (knob, { 16, -48 }, from, p).dragged().build());
+        drag (knob, { 16, 16 }, { 16, -48 }, 8, p.keys, p.right);
 
         if (p.reacts)
             EXPECT_GT (knob.getValue(), 0.5);
@@ -72,9 +62,7 @@ TEST (Learnable, ASwitchFlipsOnlyForAPlainClick)
         int clicks = 0;
         toggle.onClick = [&] { ++clicks; };
 
-        const juce::Point<float> at (10, 9);
-        toggle.mouseDown (event (toggle, at, at, p).build());
-        toggle.mouseUp (event (toggle, at, at, p).build());
+        click (toggle, { 10, 9 }, p.keys, p.right);
 
         EXPECT_EQ (toggle.getToggleState(), p.reacts);
         EXPECT_EQ (clicks, p.reacts ? 1 : 0);
