@@ -21,12 +21,6 @@ inline bool near (juce::Colour a, juce::Colour b, int tolerance = probeTolerance
            && std::abs (a.getGreen() - b.getGreen()) <= tolerance && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
-// The colour with this alpha byte.
-inline juce::Colour alpha (juce::Colour c, int byte)
-{
-    return c.withAlpha ((juce::uint8) byte);
-}
-
 // The colour that `paint` laid over an opaque `ground` gives.
 inline juce::Colour over (juce::Colour ground, juce::Colour paint)
 {
