@@ -14,9 +14,13 @@ constexpr const char* amountTip =
     "AMOUNT: subtle (a nudge from where it is) .. wild (anything goes). After a roll it is live: drag it and "
     "the roll fades in / out from what you had (all the way left: yours back). Double-click = 60%";
 
+// Every key is a pill, and leaves the keyboard focus with the dock: a key holding it
+// would take Return as its own click, so after ticking a chip Return would untick it
+// instead of rolling.
 void dress (juce::Button& key)
 {
     key.getProperties().set ("style", "pill");
+    key.setWantsKeyboardFocus (false);
 }
 
 } // namespace

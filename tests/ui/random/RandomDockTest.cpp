@@ -102,9 +102,13 @@ TEST_F (Dock, BothDocksShowTheChildrenTheEditorGivesThem)
         EXPECT_TRUE (dock->note.isEmpty());
         EXPECT_TRUE (dock->getWantsKeyboardFocus());
 
-        // Every key is the dock's child, drawn as a pill; only ORIGINAL starts hidden.
+        // Every key is the dock's child, drawn as a pill; only ORIGINAL starts hidden. No
+        // child takes the keyboard focus from the dock, so Return always rolls: a focused
+        // key would take Return as a click of its own.
         int keys = 0;
         for (auto* child : dock->getChildren())
+        {
+            EXPECT_FALSE (child->getWantsKeyboardFocus());
             if (auto* key = dynamic_cast<juce::Button*> (child))
             {
                 ++keys;
@@ -112,6 +116,7 @@ TEST_F (Dock, BothDocksShowTheChildrenTheEditorGivesThem)
                 EXPECT_EQ (key->getProperties()["style"].toString(), "pill");
                 EXPECT_EQ (key->isVisible(), key != &dock->originalKey);
             }
+        }
         EXPECT_EQ (keys, shown.chips.size() + (int) shown.quick.size() + 2 + 3);
         EXPECT_EQ (dock->amountSlider.getParentComponent(), dock.get());
     }
