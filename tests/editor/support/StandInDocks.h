@@ -1,9 +1,9 @@
 #pragma once
 
-// The docks not built yet, made as their stand-ins allow, to see which toggle closes what.
+// The docks made as bare as their classes allow, to see which toggle closes what.
 #include "editor/TolvaneEditor.h"
+#include "ui/random/RandomDock.h"
 #include "ui/standins/PadPanel.h"
-#include "ui/standins/RandomDock.h"
 #include "ui/standins/VaivenDock.h"
 
 #include <memory>
