@@ -35,15 +35,14 @@ double weightedMean (const Part& part, Value of) noexcept
     return std::isfinite (mean) ? mean : 0.0;
 }
 
-// A position 0..1 as a whole number of pixels along a track; the tiny allowance keeps a
-// value that lands on a pixel from falling one short through rounding.
+// A position 0..1 as a whole number of pixels along a track.
 int offsetOf (double position) noexcept
 {
     if (position > 1.0)
         return span;
     if (! (position >= 0.0))
         return 0;
-    return std::min (span, (int) std::floor (position * span + 1.0e-9));
+    return (int) std::floor (position * span);
 }
 
 } // namespace
