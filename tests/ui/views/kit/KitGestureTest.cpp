@@ -14,7 +14,7 @@ using namespace vesk::tolvane;
 using namespace vesk::test;
 using ui::KitView;
 
-constexpr int shift = MouseEventBuilder::shiftKey, option = MouseEventBuilder::altKey, ctrl = MouseEventBuilder::ctrlKey;
+constexpr int shift = MouseEventBuilder::shiftKey, option = MouseEventBuilder::altKey;
 
 // Where a drag goes: a step's column (its cell's centre), the press's own x, or beyond
 // either end of the grid; dy from the press.
