@@ -130,6 +130,7 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
 
     content.addAndMakeVisible (braskView);
     content.addAndMakeVisible (kitView);
+    wireKitView();
 
     // The lane that a drag on the steps sets.
     const std::pair<juce::TextButton*, const char*> laneKeys[] = {
@@ -368,5 +369,4 @@ void VeskTolvaneEditor::stepPreset (int) {}
 void VeskTolvaneEditor::showPresetMenu() {}
 void VeskTolvaneEditor::savePreset() {}
 void VeskTolvaneEditor::showKitMenu (bool) {}
-void VeskTolvaneEditor::showClearMenu() {}
 void VeskTolvaneEditor::chooseRecording (int) {}

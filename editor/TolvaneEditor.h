@@ -5,13 +5,13 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/random/RandomDock.h"
-#include "ui/views/bodies/BraskView.h"
-#include "ui/views/drawer/DrawerView.h"
-#include "ui/standins/KitView.h"
 #include "ui/standins/PadPanel.h"
 #include "ui/standins/VaivenDock.h"
 #include "ui/thanks/NameSpot.h"
 #include "ui/thanks/Page.h"
+#include "ui/views/bodies/BraskView.h"
+#include "ui/views/drawer/DrawerView.h"
+#include "ui/views/kit/KitView.h"
 #include "ui/widgets/IconKey.h"
 #include "ui/widgets/Learnable.h"
 #include "ui/widgets/SkinButton.h"
@@ -141,6 +141,18 @@ public:
                            const std::vector<int>& switches);
     // Flips a pad's module switch as one undo step ("3 STRIKER OFF").
     void togglePadModule (int pad, int slot);
+
+    // The kit view's hooks, filled once by the constructor.
+    void wireKitView();
+    // The pattern menus: a pad's (its switch, LENGTH, EUCLID, CLEAR THE ROW, COPY THIS
+    // BUILD) and a step's (how loud, where struck, CHANCE, PITCH), at a point of the kit
+    // view, and the CLEAR key's. Each handler carries out a choice with what its menu
+    // captured when it opened, then repaints the kit view.
+    void showPadMenu (int pad, juce::Point<int> position);
+    void showStepMenu (int pad, int step, juce::Point<int> position);
+    void padMenuChosen (int result, int pad);
+    void stepMenuChosen (int result, int pad, int step, const std::array<float, 5>& positions);
+    void clearMenuChosen (int result, int selectedPad);
 
     // The docks. Each opens when closed and closes when open; opening closes the others.
     void toggleWxyz();
