@@ -1,13 +1,13 @@
 #pragma once
 
 #include "editor/face/DotGrid.h"
+#include "pad/panel/Panel.h"
 #include "ui/history/HistoryPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/standins/BraskView.h"
 #include "ui/standins/DrawerView.h"
 #include "ui/standins/KitView.h"
-#include "ui/standins/PadPanel.h"
 #include "ui/standins/RandomDock.h"
 #include "ui/standins/VaivenDock.h"
 #include "ui/thanks/NameSpot.h"
