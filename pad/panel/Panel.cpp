@@ -57,17 +57,9 @@ Panel::Panel (Engine& engineToShow, Style look, MidiHook midiHook, SayHook sayHo
     driveKey.onClick = [this] { toggleDrive(); };
     driveKey.setTooltip ("DRIVE: the dot moves by itself in a shape, in time with the song. Touch the pad: your hand "
                          "takes over; let go and the drive carries on from there");
-    shapeKey.onClick = [this] {
-        showChoice (shapeKey, "DRIVE SHAPE", engine.driveShape(), 6, driveShapeName, [this] (int k) {
-            engine.set (settingKeys().shape, juce::jlimit (0, 5, k));
-            engine.driftStep = -1; // DRIFT glides afresh from the centre
-        });
-    };
+    shapeKey.onClick = [this] { showChoice (shapeKey, shapeMenu(), &Panel::shapePicked); };
     shapeKey.setTooltip ("The shape the dot draws: CIRCLE, FIGURE 8, SWEEP, BOUNCE, SQUARE (corner to corner), DRIFT (wanders)");
-    rateKey.onClick = [this] {
-        showChoice (rateKey, "ONE TURN TAKES", engine.driveRate(), 6, driveRateName,
-                    [this] (int k) { engine.set (settingKeys().rate, juce::jlimit (0, 5, k)); });
-    };
+    rateKey.onClick = [this] { showChoice (rateKey, rateMenu(), &Panel::ratePicked); };
     rateKey.setTooltip ("How long one turn of the shape takes, in time with the tempo: 1/4 note .. 8 bars");
 
     sizeSlider.setSliderStyle (juce::Slider::LinearHorizontal);

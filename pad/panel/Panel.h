@@ -81,10 +81,15 @@ public:
     void templateChosen (int result, const std::vector<Template>& yours);
     // The save dialog's result: 1 saves the pad under the typed name, in upper case.
     void templateNamed (int result, const juce::String& typed);
-    // The SHAPE and RATE pop-up: a heading and count named choices, the current ticked.
+    // The SHAPE and RATE pop-ups: a heading and count named choices, the current ticked;
+    // a pick (result - 1) goes to onPick and the keys are refreshed.
     static juce::PopupMenu choiceMenu (const juce::String& heading, int current, int count,
                                        const char* (*nameOf) (int));
     void choicePicked (int result, const std::function<void (int)>& onPick);
+    juce::PopupMenu shapeMenu();
+    void shapePicked (int result);
+    juce::PopupMenu rateMenu();
+    void ratePicked (int result);
 
     // Read by tests and the owner; only the panel writes them. In this order.
     std::function<void()> onClose; // set by the owner after storing the panel
@@ -132,8 +137,7 @@ private:
     void showTargetMenu (int slot);
     void showTemplates();
     void askTemplateName();
-    void showChoice (juce::Button& key, const juce::String& heading, int current, int count,
-                     const char* (*nameOf) (int), std::function<void (int)> onPick);
+    void showChoice (juce::Button& key, juce::PopupMenu menu, void (Panel::*onResult) (int));
 
     void say (const juce::String& text);
     // The target's name as the panel shows it (upper case, at most 40 characters), or

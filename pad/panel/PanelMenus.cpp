@@ -282,14 +282,35 @@ void Panel::choicePicked (int result, const std::function<void (int)>& onPick)
     refresh();
 }
 
-void Panel::showChoice (juce::Button& key, const juce::String& heading, int current, int count,
-                        const char* (*nameOf) (int), std::function<void (int)> onPick)
+juce::PopupMenu Panel::shapeMenu()
 {
-    showAt (choiceMenu (heading, current, count, nameOf), key,
-            [panel = SafePointer<Panel> (this), pick = std::move (onPick)] (int result) {
-                if (panel != nullptr)
-                    panel->choicePicked (result, pick);
-            });
+    return choiceMenu ("DRIVE SHAPE", engine.driveShape(), 6, driveShapeName);
+}
+
+void Panel::shapePicked (int result)
+{
+    choicePicked (result, [this] (int k) {
+        engine.set (settingKeys().shape, juce::jlimit (0, 5, k));
+        engine.driftStep = -1; // DRIFT glides afresh from the centre, even on the same shape
+    });
+}
+
+juce::PopupMenu Panel::rateMenu()
+{
+    return choiceMenu ("ONE TURN TAKES", engine.driveRate(), 6, driveRateName);
+}
+
+void Panel::ratePicked (int result)
+{
+    choicePicked (result, [this] (int k) { engine.set (settingKeys().rate, juce::jlimit (0, 5, k)); });
+}
+
+void Panel::showChoice (juce::Button& key, juce::PopupMenu menu, void (Panel::*onResult) (int))
+{
+    showAt (std::move (menu), key, [panel = SafePointer<Panel> (this), onResult] (int result) {
+        if (panel != nullptr)
+            (panel.getComponent()->*onResult) (result);
+    });
 }
 
 } // namespace vesk::pad
