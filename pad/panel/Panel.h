@@ -91,7 +91,8 @@ public:
     juce::PopupMenu rateMenu();
     void ratePicked (int result);
 
-    // Read by tests and the owner; only the panel writes them. In this order.
+    // The members, in this order. Public so that the owner and tests can read them: the
+    // owner sets onClose, and only the panel writes the rest.
     std::function<void()> onClose; // set by the owner after storing the panel
     Engine& engine;
     Style style;
