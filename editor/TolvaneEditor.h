@@ -1,11 +1,11 @@
 #pragma once
 
 #include "editor/face/DotGrid.h"
+#include "pad/panel/Panel.h"
 #include "ui/history/HistoryPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/random/RandomDock.h"
-#include "ui/standins/PadPanel.h"
 #include "ui/standins/VaivenDock.h"
 #include "ui/thanks/NameSpot.h"
 #include "ui/thanks/Page.h"

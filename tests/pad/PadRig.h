@@ -7,6 +7,7 @@
 #include "tests/support/StubProcessor.h"
 #include "pad/engine/Engine.h"
 
+#include <functional>
 #include <map>
 
 namespace vesk::test
@@ -126,7 +127,9 @@ inline std::vector<vesk::pad::Template> testTemplates()
 // The processor, its host and one pad engine over the real parameters 0..278.
 struct PadRig
 {
-    explicit PadRig (std::vector<vesk::pad::Template> templates = testTemplates())
+    // adjust changes the setup before the engine takes it (groups, the templates file).
+    explicit PadRig (std::vector<vesk::pad::Template> templates = testTemplates(),
+                     const std::function<void (vesk::pad::Engine::Setup&)>& adjust = {})
     {
         using namespace vesk::tolvane;
         vesk::pad::Engine::Setup setup;
@@ -134,6 +137,8 @@ struct PadRig
             if (getParamSpec (i).kind == ParamSpec::realKind)
                 setup.targets.push_back (processor.parameters.getParameter (getParamSpec (i).id));
         setup.factoryTemplates = std::move (templates);
+        if (adjust)
+            adjust (setup);
         engine = std::make_unique<vesk::pad::Engine> (processor.parameters, std::move (setup));
     }
 

@@ -37,7 +37,7 @@ const std::vector<Rung>& rungs()
           "REC IN  |  STOPPED BEFORE ANY SOUND CAME IN" },
         { "RANDOM", [] (auto& e, auto&) { e.randomDock = emptyRandomDock(); }, [] (auto& e, auto&) { return e.randomDock == nullptr; }, "" },
         { "RESET", [] (auto& e, auto&) { e.resetDock = emptyRandomDock(); }, [] (auto& e, auto&) { return e.resetDock == nullptr; }, "" },
-        { "WXYZ", [] (auto& e, auto&) { e.wxyzPanel = std::make_unique<vesk::pad::Panel>(); },
+        { "WXYZ", [] (auto& e, auto&) { e.wxyzPanel = plainWxyzPanel (e); },
           [] (auto& e, auto&) { return e.wxyzPanel == nullptr; }, "" },
         { "VAIVEN", [] (auto& e, auto&) { e.vaivenDock = std::make_unique<ui::VaivenDock>(); },
           [] (auto& e, auto&) { return e.vaivenDock == nullptr; }, "" },

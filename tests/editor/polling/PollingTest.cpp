@@ -5,6 +5,7 @@
 #include "editor/polling/KeyTexts.h"
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/Presses.h"
+#include "tests/editor/support/StandInDocks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace
 using namespace vesk::tolvane;
 using vesk::test::controlOf;
 using vesk::test::EditorRig;
+using vesk::test::plainWxyzPanel;
 using vesk::test::setReal;
 
 constexpr const char* constructorTip = "PRESETS: a preset is the whole brask: every build, its parts and THE PATTERN. "
@@ -145,7 +147,7 @@ TEST (Polling, TheWxyzKeyShowsThePadAtWork)
         pe.setDrive (r.drive);
         pe.setHold (r.hold);
         if (r.open)
-            rig->wxyzPanel = std::make_unique<vesk::pad::Panel>();
+            rig->wxyzPanel = plainWxyzPanel (*rig);
         rig->timerCallback();
         EXPECT_EQ (rig->wxyzKey.getToggleState(), r.lit);
     }

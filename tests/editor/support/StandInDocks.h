@@ -2,8 +2,9 @@
 
 // The docks made as bare as their classes allow, to see which toggle closes what.
 #include "editor/TolvaneEditor.h"
+#include "pad/panel/Panel.h"
+#include "processor/VeskTolvaneProcessor.h"
 #include "ui/random/RandomDock.h"
-#include "ui/standins/PadPanel.h"
 #include "ui/standins/VaivenDock.h"
 
 #include <memory>
@@ -19,13 +20,19 @@ inline std::unique_ptr<tolvane::ui::RandomDock> emptyRandomDock()
                                          juce::StringArray {}, RandomDock::Words {});
 }
 
+// The real WXYZ panel on the editor's pad engine, with the default look and no hooks.
+inline std::unique_ptr<pad::Panel> plainWxyzPanel (VeskTolvaneEditor& e)
+{
+    return std::make_unique<pad::Panel> (*e.processor.padEngine, pad::Style {}, nullptr, nullptr);
+}
+
 // Every dock but HISTORY open at once, as only the stand-ins allow.
 inline void openStandInDocks (VeskTolvaneEditor& e)
 {
     e.randomDock = emptyRandomDock();
     e.resetDock = emptyRandomDock();
     e.vaivenDock = std::make_unique<tolvane::ui::VaivenDock>();
-    e.wxyzPanel = std::make_unique<pad::Panel>();
+    e.wxyzPanel = plainWxyzPanel (e);
 }
 
 } // namespace vesk::test
