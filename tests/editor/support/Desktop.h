@@ -2,16 +2,12 @@
 
 // For the few tests that need real windows under the virtual display (a menu shown, the
 // keyboard focus): they carry the label "display".
+#include "tests/support/XErrors.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vesk::test
 {
-
-// JUCE forgives X errors only in a standalone application; a test binary keeps Xlib's
-// default handler, which exits on the first error that a window provokes with no window
-// manager running (atoms only a window manager makes). This installs JUCE's forgiving
-// kind of handler for the rest of the run.
-void forgiveXErrors();
 
 // The component in a window of its own, shown, for the life of this object.
 class OnDesktop

@@ -2,7 +2,7 @@
 // field and buttons, what SAVE and CANCEL do, and an answer that comes after the panel
 // has gone.
 #include "tests/pad/panel/PanelRig.h"
-#include "tests/pad/panel/XErrors.h"
+#include "tests/support/XErrors.h"
 
 #include "tests/support/MessagePump.h"
 

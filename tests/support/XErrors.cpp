@@ -1,7 +1,7 @@
 // Xlib's declarations come with JUCE's only on request, here alone: they clash with the
 // test framework's names.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include "tests/pad/panel/XErrors.h"
+#include "tests/support/XErrors.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
