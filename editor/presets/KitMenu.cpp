@@ -30,6 +30,12 @@ juce::PopupMenu buildKitMenu (bool sequences, const Held& held, const juce::Arra
     return menu;
 }
 
+juce::String halfSaveName (const Held& held, bool sequences)
+{
+    const auto& halfName = sequences ? held.sequenceName : held.kitName;
+    return halfName.isNotEmpty() ? halfName : held.presetName;
+}
+
 } // namespace vesk::tolvane
 
 using namespace vesk::tolvane;
@@ -125,7 +131,5 @@ void VeskTolvaneEditor::kitMenuChosen (int result, bool sequences, const juce::A
 
 void VeskTolvaneEditor::saveHalf (bool sequences)
 {
-    const auto& held = processor.held;
-    const auto& halfName = sequences ? held.sequenceName : held.kitName;
-    openSaveDialog (halfKind (sequences), halfName.isNotEmpty() ? halfName : held.presetName);
+    openSaveDialog (halfKind (sequences), halfSaveName (processor.held, sequences));
 }

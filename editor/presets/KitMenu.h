@@ -21,4 +21,8 @@ enum KitMenuId : int
 juce::PopupMenu buildKitMenu (bool sequences, const Held& held, const juce::Array<juce::File>& ownFiles,
                               const juce::Array<juce::File>& presetFiles);
 
+// The name a kit or sequence save first offers: the held kit or sequence name, else the
+// held preset name.
+juce::String halfSaveName (const Held& held, bool sequences);
+
 } // namespace vesk::tolvane
