@@ -5,6 +5,10 @@
 
 #include "tests/editor/presets/PresetRig.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace
@@ -14,6 +18,60 @@ using namespace vesk::tolvane;
 using namespace vesk::test;
 
 using Saving = PresetRig;
+
+bool writable (const juce::File& folder)
+{
+    return access (folder.getFullPathName().toRawUTF8(), W_OK) == 0;
+}
+
+// A folder made read-only for as long as this lives. Root writes into read-only folders,
+// so for root the folder is made immutable too, where the file system can.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder (const juce::File& f) : folder (f)
+    {
+        folder.setReadOnly (true);
+        if (writable (folder))
+            immutable = setImmutable (true);
+    }
+
+    ~ReadOnlyFolder()
+    {
+        if (immutable)
+            setImmutable (false);
+        folder.setReadOnly (false);
+    }
+
+    ReadOnlyFolder (const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator= (const ReadOnlyFolder&) = delete;
+
+    // Whether a write into it is refused, as it is for a player's read-only folder.
+    bool refusesWrites() const
+    {
+        const auto probe = folder.getChildFile ("probe");
+        const bool refused = ! probe.create();
+        probe.deleteFile();
+        return refused;
+    }
+
+private:
+    bool setImmutable (bool on) const
+    {
+        const int fd = open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close (fd);
+        return done;
+    }
+
+    juce::File folder;
+    bool immutable = false;
+};
 
 TEST_F (Saving, TheExtensionIsTheKindsWhateverWasTyped)
 {
@@ -136,10 +194,8 @@ TEST_F (Saving, AFailedSaveSaysNotSavedAndKeepsTheHeldName)
           nullptr },
         { "a read-only folder", UserFileKind::preset,
           [] {
-              const auto place = folder (UserFileKind::preset);
-              place.createDirectory();
-              place.setReadOnly (true);
-              return place.getChildFile ("NAME.tolvane");
+              folder (UserFileKind::preset).createDirectory();
+              return folder (UserFileKind::preset).getChildFile ("NAME.tolvane");
           },
           "NOT SAVED  |  NAME  |  MY PRESETS" },
     };
@@ -149,12 +205,16 @@ TEST_F (Saving, AFailedSaveSaysNotSavedAndKeepsTheHeldName)
         FreshMusicFolder::wipe();
         const auto chosen = c.make();
         const auto written = savedFileFor (c.kind, chosen);
-        if (juce::String (c.what) == "a read-only folder"
-            && access (chosen.getParentDirectory().getFullPathName().toRawUTF8(), W_OK) == 0)
+        std::optional<ReadOnlyFolder> readOnly;
+        if (juce::String (c.what) == "a read-only folder")
         {
-            // Root writes into any folder; the rows above still hold every failure.
-            std::printf ("skipping the read-only row: this user writes into read-only folders\n");
-            continue;
+            readOnly.emplace (chosen.getParentDirectory());
+            if (! readOnly->refusesWrites())
+            {
+                // Root on a file system without the immutable flag; the other rows still fail.
+                std::printf ("the read-only row is left out: this user writes into any folder here\n");
+                continue;
+            }
         }
 
         p.held.presetName = "KEPT";
