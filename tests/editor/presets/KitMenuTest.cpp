@@ -88,7 +88,7 @@ TEST_F (KitMenu, MenusForEveryMixOfFiles)
             writeFile (UserFileKind::preset, name + ".tolvane", "<VESK_TOLVANE/>");
         auto own = listUserFiles (kind);
         auto presetFiles = listUserFiles (UserFileKind::preset);
-        // The test names the files in the order the folder lists them.
+        // Sorted so the table can name them; the menu keeps the order it is given.
         const auto byName = [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); };
         std::sort (own.begin(), own.end(), byName);
         std::sort (presetFiles.begin(), presetFiles.end(), byName);

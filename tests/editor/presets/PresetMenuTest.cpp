@@ -163,6 +163,21 @@ TEST_F (PresetMenu, FactoryChoicesLoadAndOthersDoNothing)
     EXPECT_EQ (e.statusText, "");
 }
 
+TEST_F (PresetMenu, TheHandlerLoadsFromTheListItsMenuWasBuiltFrom)
+{
+    writeFile (UserFileKind::preset, "FIRST.tolvane", "<VESK_TOLVANE/>");
+    writeFile (UserFileKind::preset, "SECOND.tolvane", "<VESK_TOLVANE/>");
+    const auto files = listUserFiles (UserFileKind::preset);
+    ASSERT_EQ (files.size(), 2);
+
+    // A file that joins the folder while the menu is open moves nothing.
+    writeFile (UserFileKind::preset, "A NEWCOMER.tolvane", "<VESK_TOLVANE/>");
+    e.presetMenuChosen (1001, files);
+    EXPECT_EQ (p.held.presetName, files[1].getFileNameWithoutExtension());
+    e.presetMenuChosen (1000, files);
+    EXPECT_EQ (p.held.presetName, files[0].getFileNameWithoutExtension());
+}
+
 //==============================================================================
 // Saved through the dialog's handler, loaded through the menu's.
 TEST_F (PresetMenu, ASavedPresetLoadsBackAsOneStepThatOneUndoTakesBack)
