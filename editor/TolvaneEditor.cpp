@@ -365,8 +365,4 @@ void VeskTolvaneEditor::toggleResetPanel()
 //==============================================================================
 // Filled in with the menus.
 
-void VeskTolvaneEditor::stepPreset (int) {}
-void VeskTolvaneEditor::showPresetMenu() {}
-void VeskTolvaneEditor::savePreset() {}
-void VeskTolvaneEditor::showKitMenu (bool) {}
 void VeskTolvaneEditor::chooseRecording (int) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/face/DotGrid.h"
+#include "editor/presets/UserFiles.h"
 #include "pad/panel/Panel.h"
 #include "ui/history/HistoryPanel.h"
 #include "ui/look/LookAndFeel.h"
@@ -170,6 +171,21 @@ public:
     void showKitMenu (bool sequences);
     void showMidiLinks();
     void showClearMenu();
+
+    // Presets, kits and sequences. A menu's handler carries out a choice with the files
+    // the menu listed when it opened; a save dialog's handler takes the file chosen (an
+    // empty path when it was cancelled).
+    void presetMenuChosen (int result, const juce::Array<juce::File>& userPresets);
+    // A user preset file as one undo step: every parameter but TEMPO and VAIVEN, the parts
+    // and the pattern; the selected pad stays.
+    void loadUserPreset (const juce::File& file);
+    void kitMenuChosen (int result, bool sequences, const juce::Array<juce::File>& files);
+    void saveHalf (bool sequences);
+    void saveChosen (vesk::tolvane::UserFileKind kind, const juce::File& chosen);
+    // Asked when the kind's extension turns the chosen file into another that is there
+    // already; the answer 1 replaces it, anything else writes nothing.
+    void askToReplace (vesk::tolvane::UserFileKind kind, const juce::File& file);
+    void replaceAnswered (int answer, vesk::tolvane::UserFileKind kind, const juce::File& file);
     void chooseRecording (int body);
     void playOrStop();
     void showThanks();
@@ -266,6 +282,11 @@ public:
     std::map<juce::String, std::vector<juce::Component*>> moduleControls;
 
 private:
+    // The save dialog of a kind of file in chooser, first offering heldName in its folder.
+    void openSaveDialog (vesk::tolvane::UserFileKind kind, const juce::String& heldName);
+    // Writes the state as that file and says how it went.
+    void writeUserFile (vesk::tolvane::UserFileKind kind, const juce::File& file);
+
     // Lights KIT and SEQ and names the kit, the sequence and the preset in the preset
     // key's tooltip, when what they show is no longer what is loaded.
     void refreshKitAndSequence();
