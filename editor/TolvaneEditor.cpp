@@ -168,7 +168,8 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
         "right-click a pad: LENGTH, EUCLID, CLEAR, COPY THE BUILD. Notes 36 .. 43 play the pads");
 
     content.addAndMakeVisible (drawerView);
-    drawerView.reload ({}); // the user's own part files join the list once the processor lists them
+    wireBodies();
+    drawerView.reload (VeskTolvaneProcessor::getUserPartFiles());
 
     for (auto* key : { &drawerAKey, &drawerBKey })
     {
@@ -179,8 +180,14 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     drawerAKey.setToggleState (true, juce::dontSendNotification);
     drawerAKey.setTooltip ("The drawer works on BODY A");
     drawerBKey.setTooltip ("The drawer works on BODY B (turn the WIRE on to hear it)");
-    drawerAKey.onClick = [this] { drawerSide = 0; };
-    drawerBKey.onClick = [this] { drawerSide = 1; };
+    drawerAKey.onClick = [this] {
+        drawerSide = 0;
+        drawerView.list.repaint();
+    };
+    drawerBKey.onClick = [this] {
+        drawerSide = 1;
+        drawerView.list.repaint();
+    };
 
     makePartKey.setTooltip ("MAKE A PART from a recording (any sound file): it is listened to once, its modes and touch "
                             "kept in MY PARTS, and it goes on the body. The recording itself is never touched. You can "
@@ -365,4 +372,3 @@ void VeskTolvaneEditor::toggleResetPanel()
 //==============================================================================
 // Filled in with the menus.
 
-void VeskTolvaneEditor::chooseRecording (int) {}

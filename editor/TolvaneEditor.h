@@ -26,6 +26,11 @@
 
 class VeskTolvaneProcessor;
 
+namespace vesk::tolvane
+{
+struct BodyMenuContext;
+}
+
 // The instrument's one window: a face of 1180 x 760 units scaled into the editor, one
 // control per sound parameter (the per-pad ones bound to the selected pad), the top row of
 // keys, the three views, the status line and the docks. It learns of the processor only by
@@ -154,6 +159,19 @@ public:
     void padMenuChosen (int result, int pad);
     void stepMenuChosen (int result, int pad, int step, const std::array<float, 5>& positions);
     void clearMenuChosen (int result, int selectedPad);
+
+    // The bodies view's and the parts drawer's hooks, filled once by the constructor.
+    void wireBodies();
+    // The BODY menu of body A (0) or B (1) at a point of the bodies view, and its choice
+    // carried out with what the menu captured when it opened.
+    void showBodyMenu (int body, juce::Point<int> where);
+    void bodyMenuChosen (int result, const vesk::tolvane::BodyMenuContext& context);
+    // What a recording's dialog answered: a file becomes a part for that body.
+    void recordingChosen (int body, const juce::File& file);
+    // A part made from the recording and put on that body of the pad selected now; the
+    // reply says where it went, while this editor exists.
+    void makePartFrom (int body, const juce::File& file);
+    void partMade (int pad, int body, bool ok, const juce::String& text);
 
     // The docks. Each opens when closed and closes when open; opening closes the others.
     void toggleWxyz();

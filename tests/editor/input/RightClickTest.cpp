@@ -147,11 +147,17 @@ TEST_F (RightClicks, APlainClickOnTheBarePlateIsAPress)
 
 TEST_F (RightClicks, ViewsWithMenusOfTheirOwnGetNothingFromTheEditor)
 {
-    for (auto* c : { (juce::Component*) &e.braskView, (juce::Component*) &e.kitView, (juce::Component*) &e.drawerView,
-                     (juce::Component*) &e.drawerView.list })
+    // The bodies view's centre lies on body A, whose own BODY menu comes up.
+    const std::pair<juce::Component*, juce::String> views[] = {
+        { &e.braskView, "PAD 1  |  BODY A  |  CARDBOARD BOX" },
+        { &e.kitView, {} },
+        { &e.drawerView, {} },
+        { &e.drawerView.list, {} },
+    };
+    for (const auto& [c, own] : views)
     {
         const auto o = on (*c);
-        EXPECT_TRUE (o.menu.isEmpty());
+        EXPECT_EQ (o.menu.isEmpty() ? juce::String() : o.menu[0], own) << c->getName();
         EXPECT_FALSE (o.counted);
     }
 }

@@ -15,29 +15,6 @@ namespace
 using namespace vesk::tolvane;
 using namespace vesk::test;
 
-juce::AccessibilityHandler* shownItem (juce::Component& c, const juce::String& text)
-{
-    if (auto* handler = c.getAccessibilityHandler())
-        if (handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
-            return handler;
-    for (auto* child : c.getChildren())
-        if (auto* found = shownItem (*child, text))
-            return found;
-    return nullptr;
-}
-
-// Chooses the item of that text in a menu on the desktop, as a click on it would.
-bool chooseShown (const juce::String& text)
-{
-    shownMenuTexts(); // makes the items' texts readable
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isCurrentlyModal (false))
-            if (auto* item = shownItem (*c, text))
-                return item->getActions().invoke (juce::AccessibilityActionType::press);
-    return false;
-}
-
 struct ShownMenus : ::testing::Test
 {
     ShownMenus() { forgiveXErrors(); }

@@ -21,6 +21,17 @@ inline void collectMenuItems (juce::Component& c, juce::StringArray& texts)
     for (auto* child : c.getChildren())
         collectMenuItems (*child, texts);
 }
+
+inline juce::AccessibilityHandler* shownItem (juce::Component& c, const juce::String& text)
+{
+    if (auto* handler = c.getAccessibilityHandler())
+        if (handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+            return handler;
+    for (auto* child : c.getChildren())
+        if (auto* found = shownItem (*child, text))
+            return found;
+    return nullptr;
+}
 } // namespace detail
 
 // The texts of every item of the menus on the desktop (headers too), top to bottom;
@@ -38,6 +49,18 @@ inline juce::StringArray shownMenuTexts()
             detail::collectMenuItems (*c, texts);
         }
     return texts;
+}
+
+// Chooses the item of that text in a menu on the desktop, as a click on it would.
+inline bool chooseShown (const juce::String& text)
+{
+    shownMenuTexts(); // makes the items' texts readable
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isCurrentlyModal (false))
+            if (auto* item = detail::shownItem (*c, text))
+                return item->getActions().invoke (juce::AccessibilityActionType::press);
+    return false;
 }
 
 // Closes every menu showing (their results arrive as dismissed); true when one was.
