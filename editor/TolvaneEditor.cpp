@@ -368,7 +368,3 @@ void VeskTolvaneEditor::toggleResetPanel()
     resetDock = nullptr;
     layoutContent();
 }
-
-//==============================================================================
-// Filled in with the menus.
-
