@@ -1,10 +1,15 @@
 // The standalone's sound device as the framework's holder opens it: under a JACK server
 // of the test's own, the program's client is named after its title, and a device that
-// runs is one the program plays to; with none open it plays to nothing.
+// runs is one the program plays to; with none open it plays to nothing. With no server,
+// the framework's probe for one says nothing on stderr once JACK is quietened.
+#include "editor/app/QuietJack.h"
 #include "editor/status/SoundDevice.h"
 #include "tests/editor/support/JackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace
 {
@@ -39,6 +44,41 @@ TEST (SoundDevice, NoDeviceIsPlayingToNothing)
 {
     juce::AudioDeviceManager devices;
     EXPECT_TRUE (playsToNothing (devices));
+}
+
+// What the process writes to stderr while `work` runs.
+template <typename Work>
+std::string stderrOf (Work&& work)
+{
+    std::fflush (stderr);
+    auto* file = std::tmpfile();
+    const int kept = dup (STDERR_FILENO);
+    dup2 (fileno (file), STDERR_FILENO);
+    work();
+    std::fflush (stderr);
+    dup2 (kept, STDERR_FILENO);
+    close (kept);
+    std::string text;
+    std::rewind (file);
+    for (int c; (c = std::fgetc (file)) != EOF;)
+        text += (char) c;
+    std::fclose (file);
+    return text;
+}
+
+TEST (SoundDevice, TheProbeForAJackServerThatIsNotThereSaysNothing)
+{
+    // A server name nobody runs.
+    setenv ("JACK_DEFAULT_SERVER", ("vesk-nobody-" + juce::String (getpid())).toRawUTF8(), 1);
+    vesk::brask::quietenJack();
+    const auto said = stderrOf ([] {
+        std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+        ASSERT_NE (jack, nullptr);
+        jack->scanForDevices();
+        EXPECT_TRUE (jack->getDeviceNames (false).isEmpty());
+    });
+    unsetenv ("JACK_DEFAULT_SERVER");
+    EXPECT_EQ (said, "");
 }
 
 } // namespace
