@@ -249,6 +249,7 @@ public:
     juce::uint32 statusTime = 0;
     juce::String hintText;
     juce::String drawerMark;
+    bool soundChecked = false; // the standalone's first tick says so when no sound device plays
 
     float markSize = 15.0f;
     std::map<juce::String, std::vector<juce::Component*>> moduleControls;
@@ -257,6 +258,9 @@ private:
     // Lights KIT and SEQ and names the kit, the sequence and the preset in the preset
     // key's tooltip, when what they show is no longer what is loaded.
     void refreshKitAndSequence();
+    // In the standalone: the keyboard focus, whenever the window is active and the focus
+    // has gone elsewhere in it.
+    void takeFocusWhenActive();
 
     // Repaints that part of the face, clipped to it; nothing when that leaves nothing.
     void repaintFace (juce::Rectangle<int> area);

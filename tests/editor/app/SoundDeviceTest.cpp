@@ -5,10 +5,10 @@
 #include "editor/app/QuietJack.h"
 #include "editor/status/SoundDevice.h"
 #include "tests/editor/support/JackServer.h"
+#include "tests/editor/support/Stderr.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace
@@ -46,32 +46,12 @@ TEST (SoundDevice, NoDeviceIsPlayingToNothing)
     EXPECT_TRUE (playsToNothing (devices));
 }
 
-// What the process writes to stderr while `work` runs.
-template <typename Work>
-std::string stderrOf (Work&& work)
-{
-    std::fflush (stderr);
-    auto* file = std::tmpfile();
-    const int kept = dup (STDERR_FILENO);
-    dup2 (fileno (file), STDERR_FILENO);
-    work();
-    std::fflush (stderr);
-    dup2 (kept, STDERR_FILENO);
-    close (kept);
-    std::string text;
-    std::rewind (file);
-    for (int c; (c = std::fgetc (file)) != EOF;)
-        text += (char) c;
-    std::fclose (file);
-    return text;
-}
-
 TEST (SoundDevice, TheProbeForAJackServerThatIsNotThereSaysNothing)
 {
     // A server name nobody runs.
     setenv ("JACK_DEFAULT_SERVER", ("vesk-nobody-" + juce::String (getpid())).toRawUTF8(), 1);
     vesk::brask::quietenJack();
-    const auto said = stderrOf ([] {
+    const auto said = vesk::test::stderrOf ([] {
         std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
         ASSERT_NE (jack, nullptr);
         jack->scanForDevices();
