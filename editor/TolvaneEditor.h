@@ -163,8 +163,10 @@ public:
     void showThanks();
 
     // Every knob's style: rotary, dragged either way, no text box, the value in a bubble
-    // while dragged and for two seconds after the mouse leaves it.
-    static void styleKnob (juce::Slider& knob);
+    // while dragged and for two seconds after the mouse leaves it. The bubble is drawn
+    // inside the editor: as a window of its own, an X server with no compositor paints
+    // what lies around its rounded shape black.
+    void styleKnob (juce::Slider& knob);
 
     // The face's status strip, in face units.
     juce::Rectangle<int> statusStrip() const;
