@@ -1,6 +1,7 @@
 // The value bubble of a knob being dragged: a child of the editor, drawn inside the face
 // at the knob, over the plate, which shows around its rounded shape as it was. (As a
 // window of its own, an X server with no compositor painted the plate around it black.)
+#include "tests/editor/support/Desktop.h"
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/Presses.h"
 #include "tests/support/MessagePump.h"
@@ -27,6 +28,7 @@ std::vector<juce::BubbleComponent*> bubblesIn (juce::Component& editor)
 
 TEST (KnobBubble, ADraggedKnobsBubbleIsDrawnInsideTheFace)
 {
+    forgiveXErrors(); // a bubble on the desktop would be a window of its own
     EditorRig rig;
     auto& editor = *rig;
     auto& knob = knobFor (editor, slot::level); // PAD's LEVEL
