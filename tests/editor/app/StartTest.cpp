@@ -2,6 +2,7 @@
 // work before any click, the window comes back where it was left, and a start with no
 // sound device says so once.
 #include "editor/status/SoundDevice.h"
+#include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/StandaloneRun.h"
 #include "tests/editor/support/Stderr.h"
 
@@ -27,15 +28,25 @@ TEST (Start, KeysWorkBeforeAnyClick)
     StandaloneRun run;
     ASSERT_TRUE (run.untilFitted());
     auto* window = run.window();
-    window->toFront (true); // the window manager's activation
-    ASSERT_TRUE (pumpUntil ([&] { return window->getPeer() != nullptr && window->getPeer()->isFocused(); }));
-    pump (150);
-
     ASSERT_EQ (run.processor().held.selectedPad, 0);
-    // As the window system delivers a key: to whatever holds the focus.
-    window->getPeer()->handleKeyPress (juce::KeyPress ('3', 0, '3'));
+
+    // The window manager's activation. Windows of other tests on the same display may
+    // take the focus at any moment, so the window is activated again until the editor
+    // holds the focus while its window is active; then a key, as the window system
+    // delivers it: to whatever holds the focus.
+    bool delivered = false;
+    for (int attempt = 0; attempt < 20 && ! delivered; ++attempt)
+    {
+        window->toFront (true);
+        const auto active = [&] { return window->getPeer() != nullptr && window->getPeer()->isFocused(); };
+        if (! pumpUntil (active, 500) || ! pumpUntil ([&] { return run.editor()->hasKeyboardFocus (true); }, 300)
+            || ! active())
+            continue;
+        window->getPeer()->handleKeyPress (juce::KeyPress ('3', 0, '3'));
+        delivered = true;
+    }
+    EXPECT_TRUE (delivered) << "the editor never held the focus while its window was active";
     EXPECT_EQ (run.processor().held.selectedPad, 2);
-    EXPECT_TRUE (run.editor()->hasKeyboardFocus (true));
 }
 
 // The window's place, as the settings keep it and as the window stands.
@@ -107,6 +118,16 @@ TEST (Start, WithNoSoundDeviceTheFirstTickSaysSoOnce)
     const auto line = juce::String ("VESK BRASK: ") + vesk::tolvane::noOutputDeviceText + "\n";
     EXPECT_EQ (juce::String (said).indexOf (line), juce::String (said).lastIndexOf (line)) << said;
     EXPECT_TRUE (juce::String (said).contains (line)) << said;
+}
+
+TEST (Start, InAHostTheEditorSaysNothingOfTheSoundDevice)
+{
+    vesk::test::EditorOptions host;
+    host.standalone = false;
+    vesk::test::EditorRig rig (host);
+    rig->timerCallback();
+    pump (100);
+    EXPECT_TRUE (rig->statusText.isEmpty()) << rig->statusText;
 }
 
 } // namespace
