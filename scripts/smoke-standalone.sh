@@ -104,7 +104,7 @@ scenario_in_window() {
   eval "$found"
   # The editor is the window's whole content; at full size the face fills it.
   local X Y
-  eval "$(client_origin "$wid")"
+  eval "$(stable_origin "$wid")"
   local ox=$X oy=$Y
   local shot="$shots/$scenario.png"
   import -window root "$shot"
@@ -160,6 +160,25 @@ scenario_in_window() {
 # reports it as the program sees it, where xdotool adds the frame once more.
 client_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }'
+}
+
+# client_origin once the window has stood still for three readings a quarter second
+# apart (the window manager frames it, and the program puts it back in its place), or
+# as it is after five seconds.
+stable_origin() {
+  local last="" now same=0
+  for _ in $(seq 20); do
+    now=$(client_origin "$1")
+    if [ "$now" = "$last" ]; then
+      same=$(( same + 1 ))
+      [ "$same" -ge 2 ] && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.25
+  done
+  echo "$now"
 }
 
 # The colour of one pixel of the screen as it is now.
@@ -251,7 +270,7 @@ five_starts() {
     local pid=$! found wid X Y
     found=$(the_window) || { kill -KILL "$pid"; return 2; }
     eval "$found"
-    eval "$(client_origin "$wid")"
+    eval "$(stable_origin "$wid")"
     [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $(( X + 1180 )) -le 1280 ] && [ $(( Y + 760 )) -le 1024 ] \
       || { echo "start $start: the face at $X $Y runs off the screen" >&2; kill -KILL "$pid"; return 2; }
     [ -z "$place" ] || [ "$place" = "$X $Y" ] || { echo "start $start: the window at $X $Y, the last at $place" >&2; kill -KILL "$pid"; return 2; }
