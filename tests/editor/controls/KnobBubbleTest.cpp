@@ -48,6 +48,9 @@ TEST (KnobBubble, ADraggedKnobsBubbleIsDrawnInsideTheFace)
     const auto knobArea = editor.getLocalArea (&knob, knob.getLocalBounds());
     EXPECT_TRUE (knobArea.expanded (12).intersects (area)) << knobArea.toString() << " / " << area.toString();
 
+    // It takes no clicks: what lies under it gets them, as under the desktop's bubble.
+    EXPECT_NE (editor.getComponentAt (area.getCentre()), &bubble);
+
     const auto after = render (editor);
     writePng (after, "knob-bubble");
     writePng (after.getClippedImage (area.expanded (40).getIntersection (editor.getLocalBounds())), "knob-bubble-close");
