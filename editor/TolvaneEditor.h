@@ -87,8 +87,6 @@ public:
     // already named.
     void nameGesture();
     void paint (juce::Graphics&) override;
-    // A knob's value bubble, a child of the editor, takes no clicks, as the desktop's did.
-    void childrenChanged() override;
     bool keyPressed (const juce::KeyPress&) override;
     // Esc: backs out of the first thing going on, in a fixed order (a MIDI learn, REC IN,
     // a dock, the credits, the clock, the pad's DRIVE and HOLD).

@@ -40,14 +40,6 @@ void VeskTolvaneEditor::styleKnob (juce::Slider& k)
     k.setPopupDisplayEnabled (true, true, this, 2000);
 }
 
-void VeskTolvaneEditor::childrenChanged()
-{
-    // It lies over the controls beside its knob for two seconds after a hover.
-    for (auto* child : getChildren())
-        if (dynamic_cast<juce::BubbleComponent*> (child) != nullptr)
-            child->setInterceptsMouseClicks (false, false);
-}
-
 juce::Slider* VeskTolvaneEditor::knob (int param, const juce::String& label, const juce::String& tooltip, bool bipolar,
                                        int padSlot)
 {

@@ -48,7 +48,7 @@ TEST (KnobBubble, ADraggedKnobsBubbleIsDrawnInsideTheFace)
     const auto knobArea = editor.getLocalArea (&knob, knob.getLocalBounds());
     EXPECT_TRUE (knobArea.expanded (12).intersects (area)) << knobArea.toString() << " / " << area.toString();
 
-    // It takes no clicks: what lies under it gets them, as under the desktop's bubble.
+    // It takes no clicks (the framework's bubble never does): what lies under it gets them.
     EXPECT_NE (editor.getComponentAt (area.getCentre()), &bubble);
 
     const auto after = render (editor);
