@@ -50,7 +50,8 @@ EngineRig playing (const Build& build)
     return rig;
 }
 
-// The KEYS note held for `length` samples from the first block on; the left channel.
+// The note that plays pad 1 (60 in KEYS, 36 in KIT) held for `length` samples from the
+// first block on; the left channel.
 std::vector<float> holdNote (const Build& build, int length)
 {
     auto rig = playing (build);
