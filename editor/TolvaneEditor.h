@@ -209,8 +209,10 @@ public:
     void showThanks();
 
     // Every knob's style: rotary, dragged either way, no text box, the value in a bubble
-    // while dragged and for two seconds after the mouse leaves it.
-    static void styleKnob (juce::Slider& knob);
+    // while dragged and for two seconds after the mouse leaves it. The bubble is drawn
+    // inside the editor: as a window of its own, an X server with no compositor paints
+    // what lies around its rounded shape black.
+    void styleKnob (juce::Slider& knob);
 
     // The face's status strip, in face units.
     juce::Rectangle<int> statusStrip() const;
@@ -295,6 +297,7 @@ public:
     juce::uint32 statusTime = 0;
     juce::String hintText;
     juce::String drawerMark;
+    bool soundChecked = false; // the standalone's first tick says so when no sound device plays
 
     float markSize = 15.0f;
     std::map<juce::String, std::vector<juce::Component*>> moduleControls;
@@ -308,6 +311,9 @@ private:
     // Lights KIT and SEQ and names the kit, the sequence and the preset in the preset
     // key's tooltip, when what they show is no longer what is loaded.
     void refreshKitAndSequence();
+    // In the standalone: the keyboard focus, whenever the window is active and the focus
+    // has gone elsewhere in it.
+    void takeFocusWhenActive();
 
     // Repaints that part of the face, clipped to it; nothing when that leaves nothing.
     void repaintFace (juce::Rectangle<int> area);

@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds the instrument and starts it.
+# Sets up a fresh Debian 12 machine, builds the instrument and starts it. Only the
+# standalone and the libraries it links are built, not the tests and benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target vesk_standalone
 
-app=$(find build -type f -name "VESK BRASK" -perm -u+x 2>/dev/null | head -n 1)
-if [ -z "$app" ]; then
-  echo "VESK BRASK: the standalone application is not built yet; only the sound core, its tests and benchmarks are." >&2
-  exit 1
-fi
-exec "$app" "$@"
+exec "build/editor/VESK BRASK" "$@"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the window tests need (clang
-# and its sanitizer and libFuzzer runtimes for scripts/sanitize.sh and scripts/fuzz.sh).
+# and its sanitizer and libFuzzer runtimes for scripts/sanitize.sh and scripts/fuzz.sh;
+# the JACK server and jack_capture, a paced sound device and its recorder for the tests
+# on a machine with no sound card).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -12,7 +14,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
   libpng-dev libjpeg-dev
   libflac-dev libvorbis-dev libogg-dev zlib1g-dev
-  libjack-jackd2-dev
+  libjack-jackd2-dev jackd2 jack-capture
   xvfb xauth xdotool wmctrl openbox imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev
 )

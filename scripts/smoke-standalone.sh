@@ -13,7 +13,18 @@
 #  4. the view menu's "Reset to default state" rebuilds the processor and the editor
 #     (PLAY, lit before, is dark again) and the program still quits cleanly;
 #  5. with no display at all and a damaged saved state: it stays up, quits with status 0
-#     on SIGTERM and has saved a sound state in place of the damaged one.
+#     on SIGTERM and has saved a sound state in place of the damaged one;
+#  6. five starts in a row in one home and one display, from a first start with no
+#     settings: each window comes back where the last was left, the whole face on the
+#     screen, and takes key 3 (pad 3 selected) as soon as it is active, before any click;
+#     with no sound device each says so once on stderr, and JACK's probe says nothing;
+#     on the first, a knob held down shows its value bubble inside the face, with the
+#     plate around it (a bubble of its own on the desktop has black around it);
+#  7. under a JACK server of its own on the dummy driver: the client "VESK BRASK" with
+#     out_1 and out_2, nothing said of a missing device, and a BOW stroke on pad 1, made
+#     as long as it goes and recorded from the client's outputs, carries no offset: no
+#     quarter second of its steady part (from 1.25 s after its start, when the ECHO's
+#     repeats of its onset have died away, for two seconds) has a mean above -60 dBFS.
 # Screenshots go to smoke-shots/ beside the application, to be looked at.
 # Usage: smoke-standalone.sh PATH-TO-APP
 set -euo pipefail
@@ -56,6 +67,12 @@ inside_display() {
   local wm=$!
   # A window mapped before the window manager runs may never be managed.
   wait_for 'wmctrl -m' 30 || { echo "the window manager did not start" >&2; return 3; }
+  if [ "$scenario" = starts ]; then
+    local status=0
+    five_starts || status=$?
+    kill "$wm" 2>/dev/null || true
+    return "$status"
+  fi
   if [ "$scenario" = brask ]; then
     VESK_WINDOW_CHECK=1 "$app" >"$home/window.out" 2>"$home/window.log" &
   else
@@ -69,19 +86,25 @@ inside_display() {
   return "$status"
 }
 
-scenario_in_window() {
-  local pid=$1
+# The one window titled VESK BRASK, once it has been painted and has switched to the
+# native title bar (which makes the window anew), as wid=.
+the_window() {
   wait_for 'xdotool search --onlyvisible --name "^VESK BRASK\$"' 60 || { echo "no window titled VESK BRASK appeared" >&2; return 2; }
-  # The first paint, and the switch to the native title bar, which makes the window anew.
   sleep 1.5
   local windows
   windows=$(xdotool search --onlyvisible --name '^VESK BRASK$' | wc -l)
   [ "$windows" -eq 1 ] || { echo "$windows windows titled VESK BRASK" >&2; return 2; }
-  local wid
-  wid=$(xdotool search --onlyvisible --name '^VESK BRASK$')
+  echo "wid=$(xdotool search --onlyvisible --name '^VESK BRASK$')"
+}
+
+scenario_in_window() {
+  local pid=$1
+  local wid found
+  found=$(the_window) || return 2
+  eval "$found"
   # The editor is the window's whole content; at full size the face fills it.
   local X Y
-  eval "$(client_origin "$wid")"
+  eval "$(stable_origin "$wid")"
   local ox=$X oy=$Y
   local shot="$shots/$scenario.png"
   import -window root "$shot"
@@ -105,6 +128,12 @@ scenario_in_window() {
     menu)
       open_view_menu "$ox" "$oy" "$shots/view-menu.png" || return 5
       kill -TERM "$pid"
+      wait_exit "$pid" 60
+      ;;
+    jack)
+      jack_client || return 9
+      bow_without_offset "$ox" "$oy" || return 10
+      wmctrl -i -c "$wid"
       wait_exit "$pid" 60
       ;;
     reset)
@@ -131,6 +160,25 @@ scenario_in_window() {
 # reports it as the program sees it, where xdotool adds the frame once more.
 client_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }'
+}
+
+# client_origin once the window has stood still for three readings a quarter second
+# apart (the window manager frames it, and the program puts it back in its place), or
+# as it is after five seconds.
+stable_origin() {
+  local last="" now same=0
+  for _ in $(seq 20); do
+    now=$(client_origin "$1")
+    if [ "$now" = "$last" ]; then
+      same=$(( same + 1 ))
+      [ "$same" -ge 2 ] && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.25
+  done
+  echo "$now"
 }
 
 # The colour of one pixel of the screen as it is now.
@@ -174,6 +222,153 @@ open_view_menu() {
   import -window root "$3"
 }
 
+# The PAD plate's heading names the selected pad ("PAD 1" .. "PAD 8"): its pixels, as a
+# checksum, in a screenshot and on the screen as it is now.
+heading() { convert "$1" -crop "60x18+$(( $2 + 1098 ))+$(( $3 + 71 ))" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+heading_now() { import -window root "$home/now.png" && heading "$home/now.png" "$1" "$2"; }
+
+# As soon as the window manager has made the window active, key 3 selects pad 3 (no
+# click first), and key 1 pad 1 again.
+keys_at_once() {
+  local wid=$1 ox=$2 oy=$3
+  wait_for "[ \"\$(xdotool getwindowfocus)\" = '$wid' ]" 10 || { echo "the window never became active" >&2; return 1; }
+  import -window root "$home/pad1.png"
+  local pad1
+  pad1=$(heading "$home/pad1.png" "$ox" "$oy")
+  xdotool key 3
+  wait_for "[ \"\$(heading_now $ox $oy)\" != '$pad1' ]" 3 || { echo "key 3 selected no pad before a click" >&2; return 1; }
+  cp "$home/now.png" "$shots/starts-key-3.png"
+  xdotool key 1
+  wait_for "[ \"\$(heading_now $ox $oy)\" = '$pad1' ]" 3 || { echo "key 1 did not select pad 1 again" >&2; return 1; }
+}
+
+# PAD's LEVEL knob (face 816, 111) held down shows its value bubble; around the knob
+# nothing is black, as a bubble on the desktop of a server without a compositor is.
+bubble_inside() {
+  local ox=$1 oy=$2
+  local around="140x56+$(( ox + 720 ))+$(( oy + 86 ))"
+  import -window root "$home/no-bubble.png"
+  xdotool mousemove $(( ox + 816 )) $(( oy + 111 )) mousedown 1
+  sleep 0.6
+  import -window root "$shots/knob-bubble.png"
+  xdotool mouseup 1
+  xdotool mousemove $(( ox + 600 )) $(( oy + 250 ))
+  local shown black
+  shown=$(convert "$shots/knob-bubble.png" -crop "$around" -depth 8 rgb:- | md5sum)
+  [ "$shown" != "$(convert "$home/no-bubble.png" -crop "$around" -depth 8 rgb:- | md5sum)" ] \
+    || { echo "no value bubble at the held knob" >&2; return 1; }
+  black=$(convert "$shots/knob-bubble.png" -crop "$around" -depth 8 txt:- | grep -c '#000000' || true)
+  [ "$black" -eq 0 ] || { echo "$black black pixels around the knob's value bubble" >&2; return 1; }
+}
+
+# Five starts in a row in this home, each quit by the window manager's close request:
+# the same place every time, the one the settings keep, the face on the screen.
+five_starts() {
+  local place=""
+  for start in 1 2 3 4 5; do
+    "$app" >"$home/start-$start.out" 2>"$home/start-$start.log" &
+    local pid=$! found wid X Y
+    found=$(the_window) || { kill -KILL "$pid"; return 2; }
+    eval "$found"
+    eval "$(stable_origin "$wid")"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $(( X + 1180 )) -le 1280 ] && [ $(( Y + 760 )) -le 1024 ] \
+      || { echo "start $start: the face at $X $Y runs off the screen" >&2; kill -KILL "$pid"; return 2; }
+    [ -z "$place" ] || [ "$place" = "$X $Y" ] || { echo "start $start: the window at $X $Y, the last at $place" >&2; kill -KILL "$pid"; return 2; }
+    place="$X $Y"
+    keys_at_once "$wid" "$X" "$Y" || { echo "start $start" >&2; kill -KILL "$pid"; return 5; }
+    if [ "$start" -eq 1 ]; then
+      bubble_inside "$X" "$Y" || { kill -KILL "$pid"; return 6; }
+    fi
+    wmctrl -i -c "$wid"
+    local status=0
+    wait_exit "$pid" 60 || status=$?
+    [ "$status" -eq 0 ] || { echo "start $start: exit status $status" >&2; return 7; }
+    grep -q "<VALUE name=\"windowX\" val=\"$X\"/>" "$(settings)" && grep -q "<VALUE name=\"windowY\" val=\"$Y\"/>" "$(settings)" \
+      || { echo "start $start: the window stood at $X $Y, the settings keep:" >&2; grep window "$(settings)" >&2; return 7; }
+    local said
+    said=$(grep -c "^VESK BRASK: AUDIO  |  NO OUTPUT DEVICE  |  MIDI > PORTS CHOOSES ONE\$" "$home/start-$start.log" || true)
+    [ "$said" -eq 1 ] || { echo "start $start: the missing sound device said $said times:" >&2; cat "$home/start-$start.log" >&2; return 8; }
+    if grep -qi 'jack server\|connect to server' "$home/start-$start.log"; then
+      echo "start $start: JACK's probe wrote to stderr:" >&2; cat "$home/start-$start.log" >&2; return 8
+    fi
+  done
+}
+
+# The program's JACK client, named after its title, with both outputs; and no word of a
+# missing sound device, since JACK is one.
+jack_client() {
+  wait_for "jack_lsp -s '$JACK_DEFAULT_SERVER' | grep -qx 'VESK BRASK:out_1'" 20 \
+    || { echo "no VESK BRASK:out_1 on the JACK server:" >&2; jack_lsp -s "$JACK_DEFAULT_SERVER" >&2; return 1; }
+  jack_lsp -s "$JACK_DEFAULT_SERVER" | grep -qx 'VESK BRASK:out_2' || { echo "no VESK BRASK:out_2" >&2; return 1; }
+  if grep -q 'NO OUTPUT DEVICE' "$home/window.log"; then
+    echo "it said there was no output device while JACK plays:" >&2; cat "$home/window.log" >&2; return 1
+  fi
+}
+
+# The STRIKER choice (face 113, 386) set to BOW, its fourth item, and TIME (face 91, 426)
+# turned all the way up; key 1 bows pad 1 for four seconds while jack_capture records the
+# client's outputs; no quarter second of the steady stroke may carry a mean above -60 dBFS,
+# and the stroke holds its level through it, as a bow does and a hit does not.
+bow_without_offset() {
+  local ox=$1 oy=$2
+  local choice="70x18+$(( ox + 78 ))+$(( oy + 377 ))"
+  import -window root "$home/hit.png"
+  local before
+  before=$(xdotool search --onlyvisible --name '' | sort)
+  xdotool mousemove $(( ox + 113 )) $(( oy + 386 )) click 1
+  wait_for "[ \"\$(xdotool search --onlyvisible --name '' | sort)\" != \"$before\" ]" 10 || { echo "the STRIKER menu did not open" >&2; return 1; }
+  sleep 0.3
+  local menu MX MY MH
+  menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '' | sort) | tail -n 1)
+  eval "$(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { print "MX=" $4 } /Absolute upper-left Y/ { print "MY=" $4 } /Height:/ { print "MH=" $2 }')"
+  import -window root "$shots/jack-striker-menu.png"
+  xdotool mousemove $(( MX + 30 )) $(( MY + MH * 7 / 14 )) click 1
+  sleep 0.3
+  xdotool mousemove $(( ox + 91 )) $(( oy + 426 )) mousedown 1 mousemove $(( ox + 91 )) $(( oy + 126 )) mouseup 1
+  xdotool mousemove $(( ox + 600 )) $(( oy + 250 ))
+  sleep 0.3
+  import -window root "$shots/jack-bow.png"
+  [ "$(convert "$shots/jack-bow.png" -crop "$choice" -depth 8 rgb:- | md5sum)" != "$(convert "$home/hit.png" -crop "$choice" -depth 8 rgb:- | md5sum)" ] \
+    || { echo "the STRIKER choice still shows HIT" >&2; return 1; }
+
+  jack_capture -d 5 -ns -as -b 32 -p 'VESK BRASK:out_1' -p 'VESK BRASK:out_2' "$home/bow.wav" >"$home/capture.log" 2>&1 &
+  local capture=$!
+  sleep 0.7
+  xdotool key 1
+  wait "$capture" || { echo "jack_capture failed:" >&2; cat "$home/capture.log" >&2; return 1; }
+  cp "$home/bow.wav" "$shots/jack-bow.wav"
+  python3 - "$home/bow.wav" <<'PY' || return 1
+import math, struct, sys, wave
+with wave.open(sys.argv[1]) as w:
+    rate, channels, width, frames = w.getframerate(), w.getnchannels(), w.getsampwidth(), w.getnframes()
+    raw = w.readframes(frames)
+assert width == 4, width
+samples = struct.unpack("<%di" % (len(raw) // 4), raw)
+worst, loudness = -400.0, []
+for c in range(channels):
+    x = [s / 2147483648.0 for s in samples[c::channels]]
+    start = next((n for n, v in enumerate(x) if abs(v) > 1e-3), None)
+    if start is None:
+        sys.exit("channel %d: the bow made no sound" % (c + 1))
+    quarter = rate // 4
+    steady = x[start + 5 * quarter : start + 13 * quarter]
+    if len(steady) < 8 * quarter:
+        sys.exit("channel %d: the recording ends before the stroke's steady part does" % (c + 1))
+    levels = []
+    for k in range(8):
+        window = steady[k * quarter : (k + 1) * quarter]
+        worst = max(worst, 20 * math.log10(max(abs(sum(window) / quarter), 1e-20)))
+        levels.append(10 * math.log10(max(sum(v * v for v in window) / quarter, 1e-40)))
+    loudness.append(levels)
+print("smoke-standalone: the bow's steady stroke: worst quarter-second mean %.1f dBFS, level %s dBFS"
+      % (worst, " / ".join("%.1f to %.1f" % (min(l), max(l)) for l in loudness)))
+if any(max(l) - min(l) > 6 or min(l) < -90 for l in loudness):
+    sys.exit("the stroke does not hold its level: not a bow")
+if worst > -60:
+    sys.exit("the bow carries an offset")
+PY
+}
+
 # xvfb-run runs this script again inside the virtual display (its shell would drop
 # exported functions).
 if [ "${1:-}" = "--inside-display" ]; then
@@ -208,7 +403,7 @@ run_with_display() {
   scenario=$1
   local status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" --inside-display "$scenario" "$app" "$home" "$shots" || status=$?
-  [ "$status" -eq 0 ] || { cat "$home/window.log" "$home/window.out" >&2; fail "$scenario: exit status $status"; }
+  [ "$status" -eq 0 ] || { cat "$home"/*.log "$home"/*.out >&2 2>/dev/null; fail "$scenario: exit status $status"; }
   [ -f "$(settings)" ] || fail "$scenario: no settings file was written on quit"
   has_key filterState || fail "$scenario: no filterState saved"
 }
@@ -234,6 +429,23 @@ run_with_display menu
 
 fresh_home reset
 run_with_display reset
+
+# No JACK server by that name: with no sound card either, there is no sound device.
+fresh_home starts
+JACK_DEFAULT_SERVER="vesk-smoke-none-$$" run_with_display starts
+
+# A JACK server of this run's own on the dummy driver, a paced sound device; the
+# program and jack_capture find it by its name. Ended by its process id.
+fresh_home jack
+export JACK_DEFAULT_SERVER="vesk-smoke-$$"
+jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$home/jackd.log" 2>&1 &
+jackd_pid=$!
+trap 'kill "$jackd_pid" 2>/dev/null || true; wait "$jackd_pid" 2>/dev/null || true; rm -rf "$homes"' EXIT
+jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 15 >/dev/null 2>&1 || { cat "$home/jackd.log" >&2; fail "jack: the JACK server did not start"; }
+run_with_display jack
+kill "$jackd_pid"
+wait "$jackd_pid" 2>/dev/null || true
+unset JACK_DEFAULT_SERVER
 
 # No display at all, and a saved state whose byte count is negative: the framework's
 # reader would try to allocate it before reading a character.

@@ -64,6 +64,7 @@ void Engine::computeRateConstants() noexcept
     rates.k05 = dsp::onePoleCoefficient (0.5, sampleRate);
     rates.d1 = (float) std::exp (-1.0 / sampleRate);
     rates.caseFade = (float) (1.0 / (0.02 * sampleRate));
+    rates.k5 = dsp::onePoleCoefficient (5.0, sampleRate);
 }
 
 } // namespace vesk::tolvane

@@ -186,6 +186,7 @@ private:
         float k8 = 0.0f, k20 = 0.0f, k05 = 0.0f; // one-pole coefficients at 8, 20, 0.5 Hz
         float d1 = 0.0f;             // a one-second decay per sample
         float caseFade = 0.0f;       // SPACE and ECHO switch gain moved per sample: a 20 ms fade
+        float k5 = 0.0f;             // one-pole coefficient at 5 Hz: the bowed voices' offset
     };
 
     // What a block takes from the staging block, so the lock is held only for copies.

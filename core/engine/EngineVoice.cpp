@@ -150,6 +150,19 @@ namespace
                                                spaceOut, echoOut, m, loudest);
     }
 
+    // A one-pole high-pass: the offset follows the signal at the coefficient's rate and
+    // is taken out of it, so the signal keeps everything well above that rate.
+    inline void takeOutOffset (float& offset, float coefficient, float* signal, int m) noexcept
+    {
+        float followed = offset;
+        for (int n = 0; n < m; ++n)
+        {
+            followed += (signal[n] - followed) * coefficient;
+            signal[n] -= followed;
+        }
+        offset = dsp::flush (followed);
+    }
+
     using MixVoice = decltype (&mixVoiceBaseline);
 
     MixVoice chosenMixVoice() noexcept
@@ -593,6 +606,12 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         }
         renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
     }
+
+    // A bow or a breath pushes body A one way for as long as it lasts, and the body
+    // turns the push into an offset that would eat the headroom; it leaves before the
+    // level and the clip. The other strikers never carry one, and pass untouched.
+    if (voice.striker == Voice::bow || voice.striker == Voice::breath || voice.offset != 0.0f)
+        takeOutOffset (voice.offset, rates.k5, signal, m);
 
     // Output: level, soft clip, pan into the mix and the sends; the audition voice
     // sends nothing.

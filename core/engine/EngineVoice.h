@@ -39,6 +39,7 @@ struct EngineVoice
     float exciteState = 0.0f;
     float excitePole = 0.0f;
     float swell = 0.0f;
+    float offset = 0.0f; // BOW and BREATH: the push the voice's output carries, followed at 5 Hz
     int contact = 2;
     int nextBounce = 0;
     float bounceGap = 0.0f;
@@ -89,11 +90,12 @@ struct EngineVoice
     // its drive gains. Advances the striker and ends it by its model's rule.
     void excite (float& impulse, float& drive) noexcept;
 
-    // Both bodies fall silent at once.
+    // Both bodies fall silent at once, and with them the offset they carried.
     void clearBodies() noexcept
     {
         bodyA.clearState();
         bodyB.clearState();
+        offset = 0.0f;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "editor/app/StandaloneApp.h"
 
+#include "editor/app/QuietJack.h"
 #include "editor/app/SavedState.h"
 #include "editor/settings/SettingsFiles.h"
 
@@ -44,6 +45,8 @@ std::unique_ptr<juce::StandalonePluginHolder> StandaloneApp::createPluginHolder(
 void StandaloneApp::initialise (const juce::String&)
 {
     quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
+    // The holder's probe for a JACK server would fill stderr whenever none runs.
+    quietenJack();
 
     // Checked before the holder reads it: the framework's reader would allocate whatever
     // count a damaged state begins with.

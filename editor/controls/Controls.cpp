@@ -37,7 +37,7 @@ void VeskTolvaneEditor::styleKnob (juce::Slider& k)
 {
     k.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     k.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    k.setPopupDisplayEnabled (true, true, nullptr, 2000);
+    k.setPopupDisplayEnabled (true, true, this, 2000);
 }
 
 juce::Slider* VeskTolvaneEditor::knob (int param, const juce::String& label, const juce::String& tooltip, bool bipolar,

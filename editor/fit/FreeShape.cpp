@@ -59,10 +59,20 @@ void freeEditor (juce::AudioProcessorEditor& editor, std::ostream& out)
     }
 }
 
+// Where the switch to the native title bar put the window, kept on the window until the
+// window manager's frame around it is known.
+constexpr const char* placeKey = "veskPlace";
+constexpr const char* watchedKey = "veskPlaceWatched"; // ticks the window stood there with its frame known
+
 void goNative (juce::DocumentWindow& window, std::ostream& out)
 {
+    // The window was opened at its saved place, and with the native title bar its place
+    // is its content's: the content goes where the window stood, so the place it is
+    // given back at the quit is the one it was opened at. (From where the content stood,
+    // below the framework's own title bar, each start would move it further down.)
     const auto* content = window.getContentComponent();
-    auto s = content != nullptr ? content->getScreenBounds() : window.getScreenBounds();
+    auto s = (content != nullptr ? content->getScreenBounds() : window.getScreenBounds())
+                 .withPosition (window.getScreenPosition());
 
     window.setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, true);
     window.setUsingNativeTitleBar (true);
@@ -70,9 +80,33 @@ void goNative (juce::DocumentWindow& window, std::ostream& out)
 
     s = fitBelowTitleBar (s, freeArea (&window));
     window.setBounds (s); // with the native title bar, the bounds are the content's
+    window.getProperties().set (placeKey, s.toString());
 
     if (auto* peer = window.getPeer(); peer != nullptr && checking())
         out << windowLine (window.isUsingNativeTitleBar(), peer->getStyleFlags(), s) << std::flush;
+}
+
+// The window made anew for the native title bar is framed by the window manager only
+// after it was placed, and the framework keeps the frame's edges out of a place only once
+// it knows them: until then the window manager puts the frame where the content should
+// stand, and the content lands the frame's edges further right and down, as the window
+// manager says a little later. So for a second after the frame is known, the first tick
+// that finds the window away from its place puts it back there, once.
+void settle (juce::DocumentWindow& window)
+{
+    constexpr int watchedTicks = 30;
+    auto& properties = window.getProperties();
+    auto* peer = window.getPeer();
+    if (! properties.contains (placeKey) || peer == nullptr || ! peer->getFrameSizeIfPresent())
+        return;
+    const auto place = juce::Rectangle<int>::fromString (properties[placeKey].toString());
+    const int watched = (int) properties.getWithDefault (watchedKey, 0) + 1;
+    if (window.getBounds() != place)
+        window.setBounds (place);
+    else if (watched < watchedTicks)
+        return (void) properties.set (watchedKey, watched);
+    properties.remove (placeKey);
+    properties.remove (watchedKey);
 }
 
 } // namespace
@@ -116,8 +150,13 @@ void freeShape (juce::Component& editor, std::ostream& out)
         freeEditor (*pluginEditor, out);
 
     if (auto* window = dynamic_cast<juce::DocumentWindow*> (editor.getTopLevelComponent());
-        window != nullptr && window != &editor && ! window->isUsingNativeTitleBar() && window->isOnDesktop())
-        goNative (*window, out);
+        window != nullptr && window != &editor && window->isOnDesktop())
+    {
+        if (! window->isUsingNativeTitleBar())
+            goNative (*window, out);
+        else
+            settle (*window);
+    }
 }
 
 void freeShape (juce::Component& editor)

@@ -13,8 +13,10 @@ namespace vesk::fit
 //    take any shape (the face keeps its proportions inside the editor);
 //  - once, the first time the editor's document window is on the desktop, that window
 //    switches to the native title bar with all three buttons, is resized by its edges and
-//    is moved and shrunk into the usable area of its display, below a 32-pixel band kept
-//    for the title bar.
+//    its content takes the window's place (the one it was opened at, and will save),
+//    moved and shrunk into the usable area of its display, below a 32-pixel band kept
+//    for the title bar; once the window manager's frame around it is known, a window the
+//    window manager moved by the frame's edges is put back there.
 // With "VESK_WINDOW_CHECK" set and not empty it reports on out: a "VESK FIT" line for
 // each new screen rectangle of the editor, and one "VESK WINDOW" line at the switch.
 void freeShape (juce::Component& editor, std::ostream& out);

@@ -3,13 +3,16 @@
 // and repainting only what changed, except the views and strips that show meters.
 #include "editor/TolvaneEditor.h"
 
+#include "editor/app/StandaloneWindow.h"
 #include "editor/fit/FreeShape.h"
 #include "editor/polling/KeyTexts.h"
 #include "editor/status/Clock.h"
 #include "editor/status/Hint.h"
+#include "editor/status/SoundDevice.h"
 #include "processor/VeskTolvaneProcessor.h"
 
 #include <algorithm>
+#include <iostream>
 
 using namespace vesk::tolvane;
 
@@ -43,9 +46,21 @@ void VeskTolvaneEditor::timerCallback()
     const auto value = [this] (int index) { return processor.raw[(size_t) index]->load(); };
     const auto learning = [this] { return processor.midiMap->learnTarget.load() >= 0; };
 
-    // Only the standalone has a window of its own to fit.
+    // Only the standalone has a window of its own to fit, and a sound device of its own.
     if (juce::JUCEApplicationBase::getInstance() != nullptr)
+    {
         vesk::fit::freeShape (*this);
+        takeFocusWhenActive();
+        if (! soundChecked)
+        {
+            soundChecked = true;
+            if (auto* holder = juce::StandalonePluginHolder::getInstance(); holder != nullptr && playsToNothing (holder->deviceManager))
+            {
+                say (noOutputDeviceText);
+                std::cerr << "VESK BRASK: " << noOutputDeviceText << std::endl;
+            }
+        }
+    }
 
     auto& pe = *processor.padEngine;
     light (wxyzKey, wxyzPanel != nullptr || (pe.isOn() && (pe.isDriveOn() || pe.isHold())));
@@ -105,6 +120,22 @@ void VeskTolvaneEditor::timerCallback()
         statusText.clear();
         repaintFace (statusStrip());
     }
+}
+
+void VeskTolvaneEditor::takeFocusWhenActive()
+{
+    // The framework gives an activated window's keyboard focus to the window itself,
+    // which hears no keys, and the switch to the native title bar makes the window anew:
+    // until a click, 1 to 8, Space and Ctrl+Z went nowhere. Whenever the window is active
+    // and the focus is not on the editor or one of its children, the editor takes it;
+    // never while a menu or a dialog is up, which has the keys then.
+    auto* top = getTopLevelComponent();
+    const auto* window = dynamic_cast<juce::DocumentWindow*> (top);
+    auto* peer = top->getPeer();
+    if (top == this || (window != nullptr && ! window->isUsingNativeTitleBar()) || peer == nullptr || ! isShowing()
+        || ! peer->isFocused() || hasKeyboardFocus (true) || juce::Component::getCurrentlyModalComponent() != nullptr)
+        return;
+    grabKeyboardFocus();
 }
 
 void VeskTolvaneEditor::refreshKitAndSequence()

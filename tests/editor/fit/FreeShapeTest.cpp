@@ -89,10 +89,10 @@ void ignoreXErrors()
 }
 
 // The editor at full size in a document window with the framework's title bar, as the
-// standalone opens it, its content placed at that corner; the free area is then 1280 x 800.
+// standalone opens it, the window placed at that corner; the free area is then 1280 x 800.
 struct FramedEditor
 {
-    explicit FramedEditor (juce::Point<int> contentAt)
+    explicit FramedEditor (juce::Point<int> windowAt)
         : ignoring ((ignoreXErrors(), true)),
           window ("VESK BRASK", juce::Colours::black, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
     {
@@ -100,8 +100,7 @@ struct FramedEditor
         window.setResizable (true, false);
         window.addToDesktop();
         window.setVisible (true);
-        const auto content = window.getContentComponent()->getBounds();
-        window.setTopLeftPosition (contentAt - content.getPosition());
+        window.setTopLeftPosition (windowAt);
     }
 
     ~FramedEditor() { window.clearContentComponent(); }
@@ -180,7 +179,23 @@ TEST (FreeShape, WithoutTheVariableItFitsAndSaysNothing)
     EXPECT_TRUE (out.str().empty()) << out.str();
 }
 
-TEST (FreeShape, NoFreeAreaKeepsTheContentsRectangle)
+// With the native title bar the window's place is its content's: the content takes the
+// place the window was opened at, the one the framework saves at the quit and opens the
+// window at next time, not the place it had below the framework's own title bar.
+TEST (FreeShape, TheContentTakesTheWindowsPlace)
+{
+    if (noDisplay())
+        GTEST_SKIP() << "needs a display";
+    FramedEditor framed ({ 60, 36 });
+    ASSERT_NE (framed.window.getContentComponent()->getScreenPosition(), juce::Point<int> (60, 36));
+    std::ostringstream out;
+    vesk::fit::freeShape (*framed.rig, out);
+    EXPECT_TRUE (framed.window.isUsingNativeTitleBar());
+    EXPECT_EQ (framed.window.getBounds(), R (60, 36, 1180, 760));
+    EXPECT_EQ (framed.rig->getScreenPosition(), juce::Point<int> (60, 36));
+}
+
+TEST (FreeShape, NoFreeAreaKeepsTheWindowsPlace)
 {
     if (noDisplay())
         GTEST_SKIP() << "needs a display";
