@@ -1,12 +1,12 @@
 // The hints while a MIDI learn waits: a key where a knob was wanted, and what the wait
 // of 4000 ms found, each once per learn.
 #include "tests/midi/support/FollowUpRig.h"
-#include "midi/menus/Learn.h"
+#include "midi/map/Learn.h"
 
 #include <gtest/gtest.h>
 
 using namespace vesk::test;
-using vesk::tolvane::ui::armLearn;
+using vesk::armLearn;
 
 namespace
 {

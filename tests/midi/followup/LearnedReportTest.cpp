@@ -1,12 +1,12 @@
 // A learn completed on the audio thread is saved into "MIDI Map.xml" and said on the
 // next tick, with the saving's failure said too.
 #include "tests/midi/support/FollowUpRig.h"
-#include "midi/menus/Learn.h"
+#include "midi/map/Learn.h"
 
 #include <gtest/gtest.h>
 
 using namespace vesk::test;
-using vesk::tolvane::ui::armLearn;
+using vesk::armLearn;
 
 TEST (LearnedReport, SavedAndSaidForAControllerAndAKey)
 {

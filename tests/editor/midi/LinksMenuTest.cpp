@@ -3,8 +3,8 @@
 #include "tests/support/MenuWalker.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempFolder.h"
-#include "midi/menus/Learn.h"
-#include "midi/menus/LinksMenu.h"
+#include "midi/map/Learn.h"
+#include "editor/midi/LinksMenu.h"
 
 #include <gtest/gtest.h>
 

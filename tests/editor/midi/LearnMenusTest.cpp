@@ -1,8 +1,8 @@
 // The MIDI learn menus walked as built, and their results.
 #include "tests/midi/support/FollowUpRig.h"
 #include "tests/support/MenuWalker.h"
-#include "midi/menus/Learn.h"
-#include "midi/menus/LearnMenus.h"
+#include "midi/map/Learn.h"
+#include "editor/midi/LearnMenus.h"
 
 #include <gtest/gtest.h>
 
