@@ -97,7 +97,7 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     playKey.setClickingTogglesState (false);
     playKey.setTooltip ("PLAY / STOP THE PATTERN (the standalone's own clock; in a DAW it follows the transport)");
     playKey.onClick = [this] { playOrStop(); };
-    playKey.getProperties().set ("midiTarget", 100004);
+    playKey.getProperties().set ("midiTarget", target::playStop);
     content.addChildComponent (playKey);
     playKey.setVisible (isStandaloneWrapper());
 
@@ -106,9 +106,9 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     midiKey.onClick = [this] { showMidiLinks(); };
     content.addAndMakeVisible (midiKey);
 
-    randomKey.getProperties().set ("midiTarget", 100000);
-    nextKey.getProperties().set ("midiTarget", 100001);
-    prevKey.getProperties().set ("midiTarget", 100002);
+    randomKey.getProperties().set ("midiTarget", target::random);
+    nextKey.getProperties().set ("midiTarget", target::nextPreset);
+    prevKey.getProperties().set ("midiTarget", target::previousPreset);
 
     processor.onSay = [this] (const juce::String& text) { say (text); };
 
@@ -193,7 +193,7 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
         "records until you press it again or Esc (a minute at most). BRASK never plays its input. Kept in Music / Quessel "
         "/ VESK TOLVANE / Takes; UNDO takes the part off. The line above it is the input level");
     recInKey.onClick = [this] { processor.toggleRecIn (drawerSide); };
-    recInKey.getProperties().set ("midiTarget", 100006);
+    recInKey.getProperties().set ("midiTarget", target::recIn);
     content.addAndMakeVisible (recInKey);
 
     // The framework's window builds this editor inside its own constructor, before

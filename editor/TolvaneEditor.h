@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/params/ParamSpec.h"
 #include "editor/face/DotGrid.h"
 #include "ui/history/HistoryPanel.h"
 #include "ui/look/LookAndFeel.h"
@@ -242,7 +243,7 @@ public:
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<juce::FileChooser> chooser;
 
-    std::array<float, 290> gestureSnapshot {};
+    std::array<float, vesk::tolvane::numParams> gestureSnapshot {};
     int gestureCount = 0;
 
     juce::String statusText;
