@@ -123,7 +123,7 @@ inline std::vector<vesk::pad::Template> testTemplates()
     };
 }
 
-// The processor, its host and one pad engine over the real parameters 0..278.
+// The processor, its host and one pad engine over the real parameters up to OUTPUT.
 struct PadRig
 {
     explicit PadRig (std::vector<vesk::pad::Template> templates = testTemplates())

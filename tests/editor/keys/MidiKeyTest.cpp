@@ -11,7 +11,7 @@ TEST (MidiKey, AClickWhileALearnWaitsCancelsItAndSaysSo)
 {
     EditorRig rig;
     auto& map = *rig.processor->midiMap;
-    vesk::armLearn (map, 11);
+    vesk::armLearn (map, vesk::tolvane::padParam (0, vesk::tolvane::slot::aSize));
     vesk::MidiMap::controllersFolder().getChildFile ("Knobs.veskmap")
         .replaceWithText (R"({ "veskmap": 1, "templates": [ { "product": "*" } ] })");
 

@@ -285,7 +285,7 @@ TEST (SavedState, WhatTheDocumentLeavesOutTakesItsDefaults)
     document.setProperty ("presetName", getFactoryPresets()[7].name, nullptr);
 
     auto processor = makeProcessor();
-    setLinks (*processor, { ccLink (1, 20, 5) });
+    setLinks (*processor, { ccLink (1, 20, padParam (0, slot::echo)) });
     processor->putShores (source->shores);
     processor->listenChannel = 3;
     const int version = processor->midiMap->version.load();
