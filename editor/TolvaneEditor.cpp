@@ -299,14 +299,8 @@ void VeskTolvaneEditor::applySkin (Skin skin)
     currentSkin() = (int) skin;
     look.applyColours();
 
-    // The pad's panel takes its colours when it is built.
-    if (wxyzPanel != nullptr)
-    {
-        toggleWxyz();
-        toggleWxyz();
-    }
-    if (vaivenDock != nullptr)
-        vaivenDock->repaint();
+    // An open dock that takes its colours when it is built is built again.
+    reskinDocks();
 
     content.sendLookAndFeelChange();
 
@@ -322,43 +316,6 @@ void VeskTolvaneEditor::applySkin (Skin skin)
 
     repaintTree (content);
     repaint();
-}
-
-//==============================================================================
-// The docks not built yet: each toggle only closes an open one.
-
-void VeskTolvaneEditor::toggleWxyz()
-{
-    if (wxyzPanel == nullptr)
-        return;
-    wxyzPanel = nullptr;
-    wxyzKey.setToggleState (false, juce::dontSendNotification);
-    layoutContent();
-}
-
-void VeskTolvaneEditor::toggleVaiven()
-{
-    if (vaivenDock == nullptr)
-        return;
-    vaivenDock = nullptr;
-    vaivenKey.setToggleState (processor.raw[global::vaivenOn]->load() > 0.5f, juce::dontSendNotification);
-    layoutContent();
-}
-
-void VeskTolvaneEditor::toggleRandomDock()
-{
-    if (randomDock == nullptr)
-        return;
-    randomDock = nullptr;
-    layoutContent();
-}
-
-void VeskTolvaneEditor::toggleResetPanel()
-{
-    if (resetDock == nullptr)
-        return;
-    resetDock = nullptr;
-    layoutContent();
 }
 
 //==============================================================================
