@@ -143,9 +143,10 @@ TEST (Docks, EscClosesThemOnePerPressInItsOwnOrder)
 
 TEST (Docks, EachCloseHookClosesItsDockOnceAfterItReturns)
 {
-    for (const auto& [dock, name] : everyDock)
+    for (const auto& [closing, name] : everyDock)
     {
         SCOPED_TRACE (name);
+        const auto dock = closing; // a lambda below takes it
         EditorRig rig;
         auto& e = *rig;
         Closings closings;
