@@ -97,7 +97,7 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     playKey.setClickingTogglesState (false);
     playKey.setTooltip ("PLAY / STOP THE PATTERN (the standalone's own clock; in a DAW it follows the transport)");
     playKey.onClick = [this] { playOrStop(); };
-    playKey.getProperties().set ("midiTarget", 100004);
+    playKey.getProperties().set ("midiTarget", target::playStop);
     content.addChildComponent (playKey);
     playKey.setVisible (isStandaloneWrapper());
 
@@ -106,9 +106,9 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     midiKey.onClick = [this] { showMidiLinks(); };
     content.addAndMakeVisible (midiKey);
 
-    randomKey.getProperties().set ("midiTarget", 100000);
-    nextKey.getProperties().set ("midiTarget", 100001);
-    prevKey.getProperties().set ("midiTarget", 100002);
+    randomKey.getProperties().set ("midiTarget", target::random);
+    nextKey.getProperties().set ("midiTarget", target::nextPreset);
+    prevKey.getProperties().set ("midiTarget", target::previousPreset);
 
     processor.onSay = [this] (const juce::String& text) { say (text); };
 
@@ -201,7 +201,7 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
         "records until you press it again or Esc (a minute at most). BRASK never plays its input. Kept in Music / Quessel "
         "/ VESK TOLVANE / Takes; UNDO takes the part off. The line above it is the input level");
     recInKey.onClick = [this] { processor.toggleRecIn (drawerSide); };
-    recInKey.getProperties().set ("midiTarget", 100006);
+    recInKey.getProperties().set ("midiTarget", target::recIn);
     content.addAndMakeVisible (recInKey);
 
     // The framework's window builds this editor inside its own constructor, before
@@ -307,14 +307,8 @@ void VeskTolvaneEditor::applySkin (Skin skin)
     currentSkin() = (int) skin;
     look.applyColours();
 
-    // The pad's panel takes its colours when it is built.
-    if (wxyzPanel != nullptr)
-    {
-        toggleWxyz();
-        toggleWxyz();
-    }
-    if (vaivenDock != nullptr)
-        vaivenDock->repaint();
+    // An open dock that takes its colours when it is built is built again.
+    reskinDocks();
 
     content.sendLookAndFeelChange();
 
@@ -330,41 +324,4 @@ void VeskTolvaneEditor::applySkin (Skin skin)
 
     repaintTree (content);
     repaint();
-}
-
-//==============================================================================
-// The docks not built yet: each toggle only closes an open one.
-
-void VeskTolvaneEditor::toggleWxyz()
-{
-    if (wxyzPanel == nullptr)
-        return;
-    wxyzPanel = nullptr;
-    wxyzKey.setToggleState (false, juce::dontSendNotification);
-    layoutContent();
-}
-
-void VeskTolvaneEditor::toggleVaiven()
-{
-    if (vaivenDock == nullptr)
-        return;
-    vaivenDock = nullptr;
-    vaivenKey.setToggleState (processor.raw[global::vaivenOn]->load() > 0.5f, juce::dontSendNotification);
-    layoutContent();
-}
-
-void VeskTolvaneEditor::toggleRandomDock()
-{
-    if (randomDock == nullptr)
-        return;
-    randomDock = nullptr;
-    layoutContent();
-}
-
-void VeskTolvaneEditor::toggleResetPanel()
-{
-    if (resetDock == nullptr)
-        return;
-    resetDock = nullptr;
-    layoutContent();
 }

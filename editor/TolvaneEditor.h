@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/params/ParamSpec.h"
 #include "editor/face/DotGrid.h"
 #include "editor/presets/UserFiles.h"
 #include "pad/panel/Panel.h"
@@ -173,12 +174,41 @@ public:
     void makePartFrom (int body, const juce::File& file);
     void partMade (int pad, int body, bool ok, const juce::String& text);
 
-    // The docks. Each opens when closed and closes when open; opening closes the others.
+    // The docks. At most one is open: each toggle opens its dock when it is closed, closing
+    // the others first in that dock's own order, and closes it when it is open. Which docks
+    // there are and every order they close in stand in one record (editor/docks/Docks.cpp),
+    // which the toggles, THANK YOU, Esc and the skin switch read.
+    enum class Dock
+    {
+        random,
+        reset,
+        wxyz,
+        vaiven,
+        history
+    };
     void toggleWxyz();
     void toggleVaiven();
     void toggleHistory();
     void toggleRandomDock();
     void toggleResetPanel();
+    // The dock's component while it is open, else nullptr.
+    juce::Component* openDock (Dock dock) const;
+    bool isDockOpen (Dock dock) const { return openDock (dock) != nullptr; }
+    void toggleDock (Dock dock);
+    // A toggle that opens its dock calls this first: the other open docks close, in the
+    // opening dock's order (and the credits page goes first for the one that hides it).
+    void closeOtherDocks (Dock opening);
+    // THANK YOU: every open dock closes, in the credits' order.
+    void closeEveryDock();
+    // Esc's dock rungs: the first open dock in their order closes; false when none was open.
+    bool closeDockOnEsc();
+    // A dock's close hook (its CLOSE key, its Esc): posts its toggle, which then runs only
+    // while this editor exists and that dock is still open, so no dock is ever deleted
+    // inside its own handler.
+    std::function<void()> closeLater (Dock dock);
+    // A skin switch: each open dock as its row says (built again in the new colours, or
+    // repainted).
+    void reskinDocks();
 
     // Handlers of the keys and the MIDI learn menu; what each does is filled in with its
     // menus and docks.
@@ -290,7 +320,7 @@ public:
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<juce::FileChooser> chooser;
 
-    std::array<float, 290> gestureSnapshot {};
+    std::array<float, vesk::tolvane::numParams> gestureSnapshot {};
     int gestureCount = 0;
 
     juce::String statusText;

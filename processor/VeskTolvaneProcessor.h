@@ -29,8 +29,8 @@
 // analyses recordings. The members are public data: the editor, its docks and the MIDI
 // follow-up read and write them directly, on the message thread, as each member's
 // comment says. The class is large, so its members are defined across files by concern
-// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, programs/, midi/,
-// vaiven/, state/, random/, files/).
+// (lifetime/, layout/, controllers/, pad/, held/, pattern/, audio/, midi/, vaiven/,
+// state/, random/, files/, recordings/, takes/).
 class VeskTolvaneProcessor : public juce::AudioProcessor,
                              public juce::Timer
 {
@@ -40,9 +40,7 @@ public:
     using LiveRoll = vesk::tolvane::LiveRoll;
     using Values = std::array<float, vesk::tolvane::numParams>; // real units, by parameter index
 
-    static constexpr int numPadAxes = 4;                                      // X, Y, Z, W
-    static constexpr int numTargets = vesk::tolvane::numParams + numPadAxes; // 294
-    static constexpr const char* padAxisPrefix = "pad";                       // "padX" .. "padW"
+    static constexpr const char* padAxisPrefix = "pad"; // "padX" .. "padW"
 
     // The lane that setStepLane writes; any other value writes the level.
     enum StepLane : int { laneLevel = 0, laneChance = 1, lanePitch = 2 };
@@ -52,8 +50,8 @@ public:
     VeskTolvaneProcessor();
     ~VeskTolvaneProcessor() override;
 
-    // The 290 table rows in index order, then the four pad axes: 294 parameters whose
-    // position is their parameter index and their MIDI target number.
+    // The table's rows in index order, then the four pad axes: numTargets parameters
+    // whose position is their parameter index and their MIDI target number.
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     //==============================================================================
@@ -222,7 +220,7 @@ public:
     std::optional<Held> dragSnapshot; // the held state at the start of a pattern drag (editor)
     vesk::vaiven::Ferry ferry;
     std::array<std::optional<Shore>, vesk::tolvane::numShores> shores; // [0] is the knobs, never filled
-    std::vector<float> knobsNorm, normA, normB; // VAIVEN blend scratch, 290 each
+    std::vector<float> knobsNorm, normA, normB; // VAIVEN blend scratch, one per parameter
     // Each parameter's own range, so the crossing converts without a virtual call, and
     // the crossing's conversions of the knobs and of engine A's and B's blends.
     std::array<const juce::NormalisableRange<float>*, vesk::tolvane::numParams> ranges {};
@@ -281,7 +279,7 @@ private:
     void makePadEngine();
     void makeMidiMap(); // with the front-panel jobs and the product description
 
-    // Parameter index's value in real units, from its parameter object; all 290 of them.
+    // Parameter index's value in real units, from its parameter object; all of them.
     float currentValue (int index) const;
     Values currentValues() const;
     void snapshotValues() noexcept;

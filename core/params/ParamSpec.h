@@ -55,7 +55,25 @@ namespace global
 
 constexpr int padParam (int pad, int slotIndex) noexcept { return pad * slotsPerPad + slotIndex; }
 
-// The row for index, clamped to 0..289. Built once on first use, read-only after.
+// MIDI targets, the numbers a MIDI link, a learn and a control's "midiTarget" name: a
+// parameter by its index, then the pad's four axes, which the parameter tree holds after
+// the table's rows, then the actions a link can post.
+constexpr int numPadAxes = 4;
+constexpr int numTargets = numParams + numPadAxes; // every parameter of the tree
+
+namespace target
+{
+    enum : int { padX = numParams, padY, padZ, padW };
+
+    enum : int
+    {
+        random = 100000, nextPreset, previousPreset, nextPad, playStop, tide, recIn, undo, redo
+    };
+    constexpr int firstAction = random;
+    constexpr int numActions = redo - firstAction + 1;
+}
+
+// The row for index, clamped to the table. Built once on first use, read-only after.
 const ParamSpec& getParamSpec (int index);
 
 // The skew of the control's travel: centre sits at mid-travel when it lies strictly

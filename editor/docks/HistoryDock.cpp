@@ -15,23 +15,10 @@ void VeskTolvaneEditor::toggleHistory()
         return;
     }
 
-    // One dock at a time.
-    if (randomDock != nullptr)
-        toggleRandomDock();
-    if (resetDock != nullptr)
-        toggleResetPanel();
-    if (wxyzPanel != nullptr)
-        toggleWxyz();
-    if (vaivenDock != nullptr)
-        toggleVaiven();
+    closeOtherDocks (Dock::history);
 
     historyPanel = std::make_unique<vesk::tolvane::ui::HistoryPanel> (processor.undoManager);
-    historyPanel->onClose = [editor = juce::Component::SafePointer<VeskTolvaneEditor> (this)] {
-        juce::MessageManager::callAsync ([editor] {
-            if (editor != nullptr && editor->historyPanel != nullptr)
-                editor->toggleHistory();
-        });
-    };
+    historyPanel->onClose = closeLater (Dock::history);
     historyPanel->onSay = [this] (const juce::String& text) { say (text); };
 
     content.addAndMakeVisible (*historyPanel);

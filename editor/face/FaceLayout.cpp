@@ -1,5 +1,6 @@
 #include "editor/face/FaceLayout.h"
 
+#include "editor/controls/Modules.h"
 #include "ui/mark/Mark.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ R moduleControlBounds (const juce::String& module, int k, juce::Rectangle<int> p
     if (k < 0)
         return {};
 
-    if (module == "STRIKER")
+    if (module == modules::striker)
     {
         switch (k)
         {
@@ -60,14 +61,14 @@ R moduleControlBounds (const juce::String& module, int k, juce::Rectangle<int> p
             default: return {};
         }
     }
-    if (module == "BODY A")
+    if (module == modules::bodyA)
     {
         if (k == 0) return within (plate, 12, 32, 34, 18);
         if (k <= 4) return inRow (plate, k - 1, 14, 50, 60, 32);
         if (k <= 7) return inRow (plate, k - 5, 14, 50, 118, 32);
         return {};
     }
-    if (module == "WIRE")
+    if (module == modules::wire)
     {
         if (k == 0) return within (plate, 12, 32, 34, 18);
         if (k == 1) return within (plate, 52, 30, w - 64, 22);
@@ -75,32 +76,32 @@ R moduleControlBounds (const juce::String& module, int k, juce::Rectangle<int> p
         if (k <= 7) return inRow (plate, k - 5, 18, 62, 118, 32);
         return {};
     }
-    if (module == "DAMPER")
+    if (module == modules::damper)
     {
         if (k == 0) return within (plate, 12, 32, 34, 18);
         if (k <= 3) return within (plate, 36, 56 + 40 * (k - 1), 26, 26);
         return {};
     }
-    if (module == "PAD")
+    if (module == modules::pad)
     {
         if (k == 0) return within (plate, 12, 40, 34, 18);
         if (k <= 5) return inRow (plate, k - 1, 76, 70, 32, 32);
         return {};
     }
-    if (module == "CASE SPACE")
+    if (module == modules::caseSpace)
     {
         if (k == 0) return within (plate, 12, 34, 62, 18);
         if (k == 1) return within (plate, 80, 32, 92, 22);
         return inRow (plate, k - 2, 186, 60, 30, 26);
     }
-    if (module == "CASE ECHO")
+    if (module == modules::caseEcho)
     {
         if (k == 0) return within (plate, 12, 80, 62, 18);
         if (k == 1) return within (plate, 80, 78, 92, 22);
         if (k == 2) return within (plate, 178, 78, 64, 22);
         return inRow (plate, k - 3, 258, 60, 76, 26);
     }
-    if (module == "PLAY")
+    if (module == modules::play)
     {
         switch (k)
         {

@@ -15,9 +15,8 @@ float wordmarkSize (bool standalone);
 int wordmarkWidth (float markSize);
 
 // Where the control at that position (0 = first) of a module sits, given its plate; the
-// empty rectangle for a position the module does not have. Module keys: "STRIKER",
-// "BODY A", "WIRE", "DAMPER", "PAD", "CASE SPACE", "CASE ECHO" (both in the CASE plate,
-// SPACE on its upper row and ECHO on its lower one), "PLAY".
+// empty rectangle for a position the module does not have. Modules by their keys
+// (editor/controls/Modules.h).
 juce::Rectangle<int> moduleControlBounds (const juce::String& module, int position, juce::Rectangle<int> plate);
 
 } // namespace vesk::tolvane

@@ -12,9 +12,9 @@ juce::String braskHeading (int selectedPad);
 // The marker in the corner of every per-pad plate: "PAD 3" for pad index 2.
 juce::String padMarker (int selectedPad);
 
-// The readout in the kit panel's heading: what the notes play (playMode is parameter 264
-// as it stands, cut to an integer: 1 is KEYS), the selected pad, the voices sounding
-// and the engine's share of the block time, in whole percent.
+// The readout in the kit panel's heading: what the notes play (the PLAY parameter,
+// global::playMode, as it stands, cut to an integer: 1 is KEYS), the selected pad, the
+// voices sounding and the engine's share of the block time, in whole percent.
 juce::String kitLine (float playMode, int selectedPad, int activeVoices, float cpuLoad);
 
 } // namespace vesk::tolvane

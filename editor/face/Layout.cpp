@@ -2,6 +2,7 @@
 // scales the whole face into its window, so nothing here depends on the window's size.
 #include "editor/TolvaneEditor.h"
 
+#include "editor/controls/Modules.h"
 #include "editor/face/FaceLayout.h"
 
 using namespace vesk::tolvane;
@@ -18,15 +19,15 @@ struct PlatePlace
 };
 
 const PlatePlace padPlates[] = {
-    { "02  STRIKER", { 24, 344, 140, 176 }, { "STRIKER" } },
-    { "03  BODY A", { 172, 344, 220, 176 }, { "BODY A" } },
-    { "04  WIRE + BODY B", { 400, 344, 206, 176 }, { "WIRE" } },
-    { "05  DAMPER", { 614, 344, 98, 176 }, { "DAMPER" } },
+    { "02  STRIKER", { 24, 344, 140, 176 }, { modules::striker } },
+    { "03  BODY A", { 172, 344, 220, 176 }, { modules::bodyA } },
+    { "04  WIRE + BODY B", { 400, 344, 206, 176 }, { modules::wire } },
+    { "05  DAMPER", { 614, 344, 98, 176 }, { modules::damper } },
 };
-const PlatePlace padPlate { "07  PAD", { 724, 64, 432, 96 }, { "PAD" } };
+const PlatePlace padPlate { "07  PAD", { 724, 64, 432, 96 }, { modules::pad } };
 const PlatePlace casePlates[] = {
-    { "08  CASE", { 724, 516, 432, 124 }, { "CASE SPACE", "CASE ECHO" } },
-    { "09  PLAY", { 724, 648, 432, 88 }, { "PLAY" } },
+    { "08  CASE", { 724, 516, 432, 124 }, { modules::caseSpace, modules::caseEcho } },
+    { "09  PLAY", { 724, 648, 432, 88 }, { modules::play } },
 };
 
 // Each next key of the top row starts this far right of the one before.

@@ -74,16 +74,8 @@ void VeskTolvaneEditor::backOut()
     if (const auto take = processor.takeState.load(); take == 1 || take == 2)
         return processor.toggleRecIn (drawerSide);
 
-    if (randomDock != nullptr)
-        return toggleRandomDock();
-    if (resetDock != nullptr)
-        return toggleResetPanel();
-    if (wxyzPanel != nullptr)
-        return toggleWxyz();
-    if (vaivenDock != nullptr)
-        return toggleVaiven();
-    if (historyPanel != nullptr)
-        return toggleHistory();
+    if (closeDockOnEsc())
+        return;
 
     if (thanksPage.isVisible())
     {

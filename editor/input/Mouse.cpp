@@ -3,7 +3,7 @@
 // which its release names.
 #include "editor/TolvaneEditor.h"
 
-#include "midi/menus/LearnMenus.h"
+#include "editor/midi/LearnMenus.h"
 #include "processor/VeskTolvaneProcessor.h"
 #include "ui/widgets/PopupClick.h"
 

@@ -17,16 +17,7 @@ void VeskTolvaneEditor::playOrStop()
 void VeskTolvaneEditor::showThanks()
 {
     // The credits cover the whole face, so no dock may stay open under them.
-    if (randomDock != nullptr)
-        toggleRandomDock();
-    if (resetDock != nullptr)
-        toggleResetPanel();
-    if (historyPanel != nullptr)
-        toggleHistory();
-    if (vaivenDock != nullptr)
-        toggleVaiven();
-    if (wxyzPanel != nullptr)
-        toggleWxyz();
+    closeEveryDock();
 
     // The fade-in plays again at every showing, from the top.
     thanksPage.elapsed = 0.0f;

@@ -3,8 +3,8 @@
 #include "editor/modules/ModuleMenu.h"
 
 #include "editor/TolvaneEditor.h"
+#include "editor/midi/LearnMenus.h"
 #include "editor/params/LiveValues.h"
-#include "midi/menus/LearnMenus.h"
 #include "ui/history/HistoryPanel.h"
 
 #include <algorithm>

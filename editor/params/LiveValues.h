@@ -5,7 +5,7 @@
 namespace vesk::tolvane
 {
 
-// The 290 parameters as they stand, in real units, read from the parameter objects (not
+// Every parameter as it stands, in real units, read from the parameter objects (not
 // the audio block's snapshot).
 VeskTolvaneProcessor::Values liveValues (const VeskTolvaneProcessor& processor);
 

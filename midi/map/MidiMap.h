@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/params/ParamSpec.h"
 #include "midi/map/LinkFlags.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,7 +17,7 @@ namespace vesk
 // learned (and the user part of "MIDI Map.xml"), and the loaded controller map.
 //
 // A link ties one control (a CC, a note or an NRPN number on one channel) to a MIDI
-// target: a parameter 0..289, a pad axis 290..293 or an action 100000..100008. Every
+// target (a parameter, a pad axis or an action: core/params/ParamSpec.h). Every
 // slot is an atomic int, so the audio thread reads the tables and completes a learn
 // while the message thread lists, replaces and removes links, with no lock on either
 // side. Writers keep a half-written link harmless to a reader that loads the target
@@ -33,8 +34,8 @@ public:
 
     static constexpr int numControls = 16 * 128; // a CC or note per channel and number
     static constexpr int numNrpnSlots = 128;     // per layer
-    static constexpr int firstAction = 100000;   // MIDI targets of the nine actions
-    static constexpr int numActions = 9;
+    static constexpr int firstAction = tolvane::target::firstAction; // MIDI targets of the actions
+    static constexpr int numActions = tolvane::target::numActions;
     static constexpr int noteReport = 0x10000;   // added to a learned report for a note
 
     // The control index of a CC or note: channel 1..16, number 0..127.
@@ -91,9 +92,10 @@ public:
         bool saveFailed = false; // the map changed but "MIDI Map.xml" could not be written
     };
 
-    // targets: the parameter objects of MIDI targets 0..289 in parameter-index order,
-    // then the pad axes X, Y, Z, W. They stay the caller's; a null entry is a target
-    // that sets nothing. The map starts empty: loadDefault() reads "MIDI Map.xml".
+    // targets: the parameter objects of the MIDI targets below the actions, in order:
+    // the parameters by index, then the pad axes X, Y, Z, W. They stay the caller's; a
+    // null entry is a target that sets nothing. The map starts empty: loadDefault()
+    // reads "MIDI Map.xml".
     explicit MidiMap (std::vector<juce::RangedAudioParameter*> targets);
     ~MidiMap();
 

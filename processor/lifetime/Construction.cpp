@@ -59,7 +59,7 @@ void VeskTolvaneProcessor::makePadEngine()
 
 void VeskTolvaneProcessor::makeMidiMap()
 {
-    // MIDI target n is parameter n; 290 to 293 are the pad's axes X, Y, Z, W.
+    // MIDI target n is parameter n; the pad's axes X, Y, Z, W come after the table's rows.
     std::vector<juce::RangedAudioParameter*> targets (params.begin(), params.end());
     for (auto* axis : padEngine->axes)
         targets.push_back (axis);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/params/ParamSpec.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -23,10 +25,8 @@ class MidiMoves : private juce::AudioProcessorListener,
                   private juce::ValueTree::Listener
 {
 public:
-    static constexpr int numTargets = 294; // parameters 0..289, then the four pad axes
-
-    // processor and parameters must outlive this object; targets 0..293 are the
-    // processor's parameters in index order.
+    // processor and parameters must outlive this object; its targets (below the
+    // actions) are the processor's parameters in index order.
     MidiMoves (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
                juce::UndoManager& undoManager);
     ~MidiMoves() override;

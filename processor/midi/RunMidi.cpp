@@ -11,16 +11,8 @@
 
 using namespace vesk::tolvane;
 
-static_assert (vesk::tolvane::MidiMoves::numTargets == VeskTolvaneProcessor::numTargets);
-
 namespace
 {
-    enum Action : int
-    {
-        actionRandom = 0, actionNextPreset, actionPreviousPreset, actionNextPad, actionPlayStop,
-        actionTide, actionRecIn, actionUndo, actionRedo
-    };
-
     enum class Hint { none, key, arrives, nothing };
 
     // Each hint comes at most once per learn; the key hint can come at any tick, the
@@ -153,8 +145,8 @@ juce::String VeskTolvaneProcessor::describeMidiTarget (int target) const
 {
     if (target >= 0 && target < numParams)
         return getParamSpec (target).name.toUpperCase();
-    if (target >= numParams && target < numTargets)
-        return "PAD " + juce::String (vesk::pad::axisLetter (target - numParams));
+    if (target >= target::padX && target < numTargets)
+        return "PAD " + juce::String (vesk::pad::axisLetter (target - target::padX));
     return target >= vesk::MidiMap::firstAction ? getMidiActionName (target - vesk::MidiMap::firstAction) : juce::String();
 }
 
@@ -169,20 +161,23 @@ juce::String VeskTolvaneProcessor::getMidiActionName (int action)
 void VeskTolvaneProcessor::runAction (int action)
 {
     const int numPresets = (int) getFactoryPresets().size();
-    switch (action)
+    // The mailbox holds the action's place among the actions.
+    switch (target::firstAction + action)
     {
-        case actionRandom:
+        case target::random:
             rollRequested = true; // the editor rolls as its RANDOM key does
             break;
 
-        case actionNextPreset:
-        case actionPreviousPreset:
-            loadFactoryPreset (action == actionNextPreset ? (held.program + 1) % numPresets
-                                                    : (held.program + numPresets - 1) % numPresets);
+        case target::nextPreset:
+        case target::previousPreset:
+        {
+            const bool next = target::firstAction + action == target::nextPreset;
+            loadFactoryPreset (next ? (held.program + 1) % numPresets : (held.program + numPresets - 1) % numPresets);
             say ("MIDI  |  " + held.presetName.toUpperCase());
             break;
+        }
 
-        case actionNextPad:
+        case target::nextPad:
         {
             const int pad = juce::jmax (0, (held.selectedPad + 1) % numPads);
             held.selectedPad = pad;
@@ -192,7 +187,7 @@ void VeskTolvaneProcessor::runAction (int action)
             break;
         }
 
-        case actionPlayStop:
+        case target::playStop:
         {
             // Engine B takes engine A's flag when it sounds.
             bool running = engineA.running.load();
@@ -200,7 +195,7 @@ void VeskTolvaneProcessor::runAction (int action)
             break;
         }
 
-        case actionTide:
+        case target::tide:
         {
             auto* parameter = params[(size_t) global::vaivenTide];
             const float now = currentValue (global::vaivenTide);
@@ -213,17 +208,17 @@ void VeskTolvaneProcessor::runAction (int action)
             break;
         }
 
-        case actionRecIn:
+        case target::recIn:
             toggleRecIn (0);
             break;
 
-        case actionUndo:
+        case target::undo:
             say (undoManager.canUndo() ? "MIDI  |  UNDO  |  " + ui::HistoryPanel::labelOf (undoManager.getUndoDescription()).toUpperCase()
                                        : juce::String ("MIDI  |  NOTHING TO UNDO"));
             undoManager.undo();
             break;
 
-        case actionRedo:
+        case target::redo:
             say (undoManager.canRedo() ? "MIDI  |  REDO  |  " + ui::HistoryPanel::labelOf (undoManager.getRedoDescription()).toUpperCase()
                                        : juce::String ("MIDI  |  NOTHING TO REDO"));
             undoManager.redo();

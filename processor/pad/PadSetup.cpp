@@ -30,21 +30,29 @@ pad::Template cornersTemplate (const juce::String& name, std::array<std::pair<in
 std::vector<pad::Template> padTemplates()
 {
     constexpr bool down = true, up = false;
+    const auto pad1 = [] (int slotIndex) { return padParam (0, slotIndex); };
+    const auto padLevel = [] (int pad) { return padParam (pad - 1, slot::level); };
+    using namespace slot;
+    using namespace global;
     // "WHERE YOU HIT" names the mode count on W, which is no pad target (it is stepped):
     // the template keeps the id, and W moves nothing.
     return {
-        axesTemplate ("THE BODY", { 11, 12, 13, 15 }),
-        axesTemplate ("THE STRIKE", { 7, 8, 9, 31 }),
-        axesTemplate ("WHERE YOU HIT", { 14, 16, 7, 17 }),
-        axesTemplate ("TWO BODIES", { 20, 22, 23, 21 }),
-        axesTemplate ("THE DAMPER", { 27, 28, 12, 23 }),
-        axesTemplate ("TUNE AND BEND", { 3, 31, 32, 16 }),
-        axesTemplate ("THE CASE", { 270, 271, 272, 276 }),
-        axesTemplate ("SEND AND THROW", { 4, 5, 276, 277 }),
-        cornersTemplate ("FOUR OBJECTS", { { { 11, up }, { 13, up }, { 12, down }, { 15, up } } }),
-        cornersTemplate ("CHOKE AND BLOOM", { { { 28, up }, { 271, up }, { 27, up }, { 12, up } } }),
-        cornersTemplate ("INTO THE CASE", { { { 4, up }, { 5, up }, { 9, up }, { 276, up } } }),
-        cornersTemplate ("DROP OUT", { { { 1, down }, { 34, down }, { 67, down }, { 100, down } } }),
+        axesTemplate ("THE BODY", { pad1 (aSize), pad1 (aDecay), pad1 (aMaterial), pad1 (aBright) }),
+        axesTemplate ("THE STRIKE", { pad1 (hard), pad1 (strTime), pad1 (grit), pad1 (bend) }),
+        axesTemplate ("WHERE YOU HIT", { pad1 (aPosition), pad1 (aStretch), pad1 (hard), pad1 (aModes) }),
+        axesTemplate ("TWO BODIES", { pad1 (wireAmount), pad1 (bSize), pad1 (bDecay), pad1 (wireBack) }),
+        axesTemplate ("THE DAMPER", { pad1 (felt), pad1 (hand), pad1 (aDecay), pad1 (bDecay) }),
+        axesTemplate ("TUNE AND BEND", { pad1 (tune), pad1 (bend), pad1 (glide), pad1 (aStretch) }),
+        axesTemplate ("THE CASE", { spaceSize, spaceDecay, spaceLevel, echoFeedback }),
+        axesTemplate ("SEND AND THROW", { pad1 (space), pad1 (echo), echoFeedback, echoLevel }),
+        cornersTemplate ("FOUR OBJECTS", { { { pad1 (aSize), up }, { pad1 (aMaterial), up }, { pad1 (aDecay), down },
+                                             { pad1 (aBright), up } } }),
+        cornersTemplate ("CHOKE AND BLOOM", { { { pad1 (hand), up }, { spaceDecay, up }, { pad1 (felt), up },
+                                                { pad1 (aDecay), up } } }),
+        cornersTemplate ("INTO THE CASE", { { { pad1 (space), up }, { pad1 (echo), up }, { pad1 (grit), up },
+                                              { echoFeedback, up } } }),
+        cornersTemplate ("DROP OUT", { { { padLevel (1), down }, { padLevel (2), down }, { padLevel (3), down },
+                                       { padLevel (4), down } } }),
     };
 }
 

@@ -90,12 +90,12 @@ Pattern fromStepsText (const juce::String& text)
             pattern.position[row][step] = clampedOr (readLeadingNumber (value.fromFirstOccurrenceOf ("@", false, false)), 0.0f, 1.0f, -1.0f);
     }
 
-    // Positional: the n-th length is row n's; an empty piece leaves its row at 16.
+    // Positional: the n-th piece is row n's length, read as every piece is, so an empty
+    // one (no digits) is 1 as "x" is; rows past the last piece keep 16.
     const auto lengthTokens = juce::StringArray::fromTokens (lengths, ",", {});
     if (lengths.isNotEmpty())
         for (int r = 0; r < juce::jmin (Pattern::rows, lengthTokens.size()); ++r)
-            if (lengthTokens[r].trim().isNotEmpty())
-                pattern.length[r] = leadingInt (lengthTokens[r], 1, Pattern::steps);
+            pattern.length[r] = leadingInt (lengthTokens[r], 1, Pattern::steps);
 
     for (const auto& token : split (extras, " "))
     {

@@ -15,8 +15,9 @@ juce::String toStepsText (const Pattern& pattern);
 
 // Reads a "steps" text over the default pattern. Malformed tokens and cells outside
 // the pattern are skipped; levels, chances and positions are clamped to 0..1, pitches
-// to -12..12 and lengths to 1..16; a number that is not finite reads as the cell's
-// rest value (level 0, chance 1, pitch 0, the pad's own position).
+// to -12..12 and lengths to 1..16 (a length piece without digits, empty or not, is 0
+// before the clamp; rows without a piece keep 16); a number that is not finite reads as
+// the cell's rest value (level 0, chance 1, pitch 0, the pad's own position).
 Pattern fromStepsText (const juce::String& text);
 
 } // namespace vesk::tolvane

@@ -5,9 +5,9 @@
 namespace vesk::tolvane
 {
 
-// A shore's "values" text: "id=value" for parameters 0 to 278 (TEMPO and VAIVEN's own
-// are never stored in a shore), in index order, separated by blanks, each value in
-// general number form ("0.15", "100", "1e-05").
+// A shore's "values" text: "id=value" for the parameters below TEMPO (TEMPO and
+// VAIVEN's own are never stored in a shore), in index order, separated by blanks, each
+// value in general number form ("0.15", "100", "1e-05").
 juce::String toShoreText (const float* values);
 
 // Reads a "values" text over every parameter's default. Unknown ids and empty tokens

@@ -44,7 +44,7 @@ struct BlockClock
 
 // One block of the crossing, once the shores have been taken from the ferry: moves the
 // tide, then the position on the route or the puck on the pad, fills normA and normB
-// (290 normalised values each) for engines A and B, and returns engine B's share of the
+// (one normalised value per parameter each) for engines A and B, and returns engine B's share of the
 // output at the block's end. values are the knobs in real units, knobsNorm normalised.
 float cross (Ferry& ferry, const float* values, const float* knobsNorm, const BlockClock& clock,
              float* normA, float* normB) noexcept;

@@ -47,7 +47,7 @@ struct Ferry
     // TEMPO and VAIVEN itself always stay with the knobs.
     static int kindOf (int index);
 
-    // Message thread: shore k (1..7) takes these 290 normalised values, or goes empty.
+    // Message thread: shore k (1..7) takes these normalised values (one per parameter), or goes empty.
     // Spins for the lock, which the audio thread holds only for its copy.
     void publish (int k, const float* normalised) noexcept;
     void withdraw (int k) noexcept;

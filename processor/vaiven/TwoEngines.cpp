@@ -1,6 +1,6 @@
 // VAIVEN in the audio block: both engines render from the two shores around the
-// position and their outputs are crossfaded sample by sample. Only the 290 knob values
-// are normalised per block; the shores arrive normalised through the ferry.
+// position and their outputs are crossfaded sample by sample. Only the knobs' values (one per
+// parameter) are normalised per block; the shores arrive normalised through the ferry.
 #include "processor/VeskTolvaneProcessor.h"
 #include "processor/vaiven/Crossing.h"
 

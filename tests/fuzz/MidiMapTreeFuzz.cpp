@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         VESK_FUZZ_REQUIRE (link.channel >= 1 && link.channel <= 16);
         VESK_FUZZ_REQUIRE (link.number >= 0 && link.number <= (link.source == vesk::MidiMap::Source::nrpn ? 16383 : 127));
-        VESK_FUZZ_REQUIRE ((link.target >= 0 && link.target < VeskTolvaneProcessor::numTargets)
-                           || (link.target >= 100000 && link.target <= 100008));
+        VESK_FUZZ_REQUIRE ((link.target >= 0 && link.target < vesk::tolvane::numTargets)
+                           || (link.target >= vesk::tolvane::target::firstAction && link.target <= vesk::tolvane::target::redo));
         VESK_FUZZ_REQUIRE (link.min >= 0.0f && link.min <= 1.0f && link.max >= 0.0f && link.max <= 1.0f);
     }
 

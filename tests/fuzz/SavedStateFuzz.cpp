@@ -15,7 +15,7 @@ namespace
 
     void requireEverythingInRange (VeskTolvaneProcessor& processor)
     {
-        for (int i = 0; i < VeskTolvaneProcessor::numTargets; ++i)
+        for (int i = 0; i < vesk::tolvane::numTargets; ++i)
         {
             auto* parameter = static_cast<juce::RangedAudioParameter*> (processor.getParameters()[i]);
             const auto& range = parameter->getNormalisableRange();

@@ -26,8 +26,8 @@ namespace
         };
         return vesk::test::linksTree (map, { link (Source::cc, 1, 7, padParam (0, slot::level), 0, true),
                                              link (Source::cc, 2, 20, global::spaceSize, 1, false),
-                                             link (Source::cc, 16, 33, 291, 4, false),
-                                             link (Source::note, 10, 40, 100005, 0, false),
+                                             link (Source::cc, 16, 33, target::padY, 4, false),
+                                             link (Source::note, 10, 40, target::tide, 0, false),
                                              link (Source::nrpn, 3, 1000, padParam (2, slot::tune), 0, false) });
     }
 } // namespace

@@ -39,8 +39,8 @@ namespace
     protected:
         void SetUp() override
         {
-            map.setJobs ({ { "MAIN 1", 11 }, { "STRIP 2 LEVEL", 34 }, { "LEVEL", 278 }, { "RANDOM", MidiMap::firstAction },
-                           { "NEXT PAD", MidiMap::firstAction + 3 }, { "PAD X", 290 } });
+            map.setJobs ({ { "MAIN 1", targets::p1ASize }, { "STRIP 2 LEVEL", targets::p2Level }, { "LEVEL", targets::output },
+                           { "RANDOM", targets::random }, { "NEXT PAD", targets::nextPad }, { "PAD X", targets::padX } });
             MidiMap::controllersFolder().deleteRecursively();
             map.defaultFile().deleteFile();
         }
@@ -99,7 +99,7 @@ TEST_F (ControllerMaps, LoadingLinksTheControllerLayerAndSaysWhatItDid)
           1, 0, "DESK  |  1 CONTROLS", { controllerLink (2, 20, p1Level) } },
         { "an action is looked up among the jobs, any job",
           mapText (wildcard (R"({ "control": "pad1", "action": "next pad" }, { "control": "knob1", "action": "MAIN 1" })")),
-          2, 0, "DESK  |  2 CONTROLS", { controllerLink (2, 20, 11), controllerLink (2, 36, nextPad, Source::note) } },
+          2, 0, "DESK  |  2 CONTROLS", { controllerLink (2, 20, p1ASize), controllerLink (2, 36, nextPad, Source::note) } },
         { "a control it does not know is skipped and counted",
           mapText (wildcard (R"({ "control": "knob1", "param": "p1Level" }, { "control": "ghost", "param": "p2Level" })")),
           1, 1, "DESK  |  1 CONTROLS  (1 NOT IN VESK TOLVANE)", { controllerLink (2, 20, p1Level) } },

@@ -134,7 +134,7 @@ TEST (MidiMapFile, ReadingLinksFollowsTheirAttributes)
           { link (1, 0, p2Level, Source::cc, 1, 0), link (1, 2, output, Source::cc, 1, 1), link (1, 127, p1Level) } },
         { "an unknown param drops only its own link",
           R"(<MIDI_MAP><LINK cc="1" param="P1LEVEL"/><LINK cc="2" param="nothing"/><LINK cc="3"/><LINK cc="4" param="padW"/></MIDI_MAP>)",
-          { link (1, 4, 293) } },
+          { link (1, 4, padW) } },
         { "modes, with blanks and capitals", R"(<MIDI_MAP><LINK cc="1" param="p1Level" mode=" FINE "/>)"
           R"(<LINK cc="2" param="p2Level" mode="Relative"/><LINK cc="3" param="output" mode="sideways"/></MIDI_MAP>)",
           { link (1, 1, p1Level, Source::cc, 0, 1, 4), link (1, 2, p2Level, Source::cc, 0, 1, 1), link (1, 3, output) } },

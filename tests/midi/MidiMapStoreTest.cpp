@@ -192,25 +192,28 @@ TEST (MidiMapStore, TheHundredAndTwentyNinthNrpnKeyIsDropped)
     MapRig rig;
     auto& map = *rig.map;
 
+    // NRPN n drives parameter n; two parameters past them stay unlinked.
     for (int n = 0; n < MidiMap::numNrpnSlots; ++n)
         map.linkUser (Source::nrpn, 1, n, n);
     EXPECT_EQ (map.getLinks().size(), 128u);
+    constexpr int dropped = tolvane::padParam (6, tolvane::slot::pan), moved = tolvane::padParam (6, tolvane::slot::tune);
+    static_assert (dropped >= MidiMap::numNrpnSlots && moved >= MidiMap::numNrpnSlots);
 
-    map.linkUser (Source::nrpn, 1, 5000, 200);
+    map.linkUser (Source::nrpn, 1, 5000, dropped);
     auto links = map.getLinks();
     ASSERT_EQ (links.size(), 128u);
-    EXPECT_TRUE (std::none_of (links.begin(), links.end(), [] (const Link& l) { return l.target == 200; }));
+    EXPECT_TRUE (std::none_of (links.begin(), links.end(), [] (const Link& l) { return l.target == dropped; }));
 
-    // NRPN 5 now drives target 201 from slot 5; its old target 5 is gone.
-    map.linkUser (Source::nrpn, 1, 5, 201);
+    // NRPN 5 now drives the other one from slot 5; its old target 5 is gone.
+    map.linkUser (Source::nrpn, 1, 5, moved);
     links = map.getLinks();
     ASSERT_EQ (links.size(), 128u);
     EXPECT_EQ (links[5].number, 5);
-    EXPECT_EQ (links[5].target, 201);
+    EXPECT_EQ (links[5].target, moved);
     EXPECT_EQ (LinkFlags::decode (map.user.nrpn[5].flags).max, 1.0f);
 
     // Learning a target again frees its old slot, so a new key then fits.
-    map.linkUser (Source::nrpn, 2, 77, 201);
+    map.linkUser (Source::nrpn, 2, 77, moved);
     links = map.getLinks();
     ASSERT_EQ (links.size(), 128u);
     EXPECT_EQ (links[5].channel, 2);
@@ -241,10 +244,10 @@ TEST (MidiMapStore, ForgetKeepsTheMapBeforeAsUndoAndSavesEvenWithNothingToRemove
 TEST (MidiMapStore, JobsAreStoredTrimmedAndUpperCased)
 {
     MapRig rig;
-    rig.map->setJobs ({ { "  strip 2 level ", 34 }, { "Next Pad", targets::nextPad } });
+    rig.map->setJobs ({ { "  strip 2 level ", targets::p2Level }, { "Next Pad", targets::nextPad } });
     ASSERT_EQ (rig.map->getJobs().size(), 2u);
     EXPECT_EQ (rig.map->getJobs()[0].name, "STRIP 2 LEVEL");
-    EXPECT_EQ (rig.map->getJobs()[0].target, 34);
+    EXPECT_EQ (rig.map->getJobs()[0].target, targets::p2Level);
     EXPECT_EQ (rig.map->getJobs()[1].name, "NEXT PAD");
 }
 

@@ -124,7 +124,7 @@ inline std::vector<vesk::pad::Template> testTemplates()
     };
 }
 
-// The processor, its host and one pad engine over the real parameters 0..278.
+// The processor, its host and one pad engine over the real parameters up to OUTPUT.
 struct PadRig
 {
     // adjust changes the setup before the engine takes it (groups, the templates file).

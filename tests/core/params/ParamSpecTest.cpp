@@ -136,6 +136,63 @@ TEST (ParamTable, EndsAndClampedIndices)
     EXPECT_EQ (&getParamSpec (400), &getParamSpec (289));
 }
 
+// Every name the code and the tests use for a parameter is the row with that id: one
+// slip in the order of the names would move every control, link and template at once.
+TEST (ParamNames, EachNameIsTheRowOfItsId)
+{
+    const std::pair<int, const char*> slots[] = {
+        { slot::on, "On" }, { slot::level, "Level" }, { slot::pan, "Pan" }, { slot::tune, "Tune" },
+        { slot::space, "Space" }, { slot::echo, "Echo" }, { slot::striker, "Striker" }, { slot::hard, "Hard" },
+        { slot::strTime, "StrTime" }, { slot::grit, "Grit" }, { slot::aOn, "AOn" }, { slot::aSize, "ASize" },
+        { slot::aDecay, "ADecay" }, { slot::aMaterial, "AMaterial" }, { slot::aPosition, "APosition" },
+        { slot::aBright, "ABright" }, { slot::aStretch, "AStretch" }, { slot::aModes, "AModes" },
+        { slot::wireOn, "WireOn" }, { slot::wire, "Wire" }, { slot::wireAmount, "WireAmount" },
+        { slot::wireBack, "WireBack" }, { slot::bSize, "BSize" }, { slot::bDecay, "BDecay" },
+        { slot::bMaterial, "BMaterial" }, { slot::bLevel, "BLevel" }, { slot::damperOn, "DamperOn" },
+        { slot::felt, "Felt" }, { slot::hand, "Hand" }, { slot::velocity, "Velocity" }, { slot::strOn, "StrOn" },
+        { slot::bend, "Bend" }, { slot::glide, "Glide" },
+    };
+    ASSERT_EQ ((int) std::size (slots), slotsPerPad);
+    for (const auto& [slotIndex, key] : slots)
+        for (int pad = 0; pad < numPads; ++pad)
+            EXPECT_EQ (getParamSpec (padParam (pad, slotIndex)).id, "p" + juce::String (pad + 1) + key);
+
+    const std::pair<int, const char*> globals[] = {
+        { global::playMode, "playMode" }, { global::seqOn, "seqOn" }, { global::seqRate, "seqRate" },
+        { global::swing, "swing" }, { global::spaceOn, "spaceOn" }, { global::spaceType, "spaceType" },
+        { global::spaceSize, "spaceSize" }, { global::spaceDecay, "spaceDecay" },
+        { global::spaceLevel, "spaceLevel" }, { global::echoOn, "echoOn" }, { global::echoType, "echoType" },
+        { global::echoTime, "echoTime" }, { global::echoFeedback, "echoFeedback" },
+        { global::echoLevel, "echoLevel" }, { global::output, "output" }, { global::tempo, "tempo" },
+        { global::vaivenOn, "vaivenOn" }, { global::vaivenPos, "vaivenPos" }, { global::vaivenRoute, "vaivenRoute" },
+        { global::vaivenTide, "vaivenTide" }, { global::vaivenTideRate, "vaivenTideRate" },
+        { global::vaivenTideShape, "vaivenTideShape" }, { global::vaivenCrossing, "vaivenCrossing" },
+        { global::vaivenPad, "vaivenPad" }, { global::vaivenPadX, "vaivenPadX" },
+        { global::vaivenPadY, "vaivenPadY" },
+    };
+    ASSERT_EQ ((int) std::size (globals), numParams - firstGlobal);
+    for (const auto& [index, id] : globals)
+        EXPECT_EQ (getParamSpec (index).id, id);
+}
+
+// MIDI target numbers are stored in map files and named by controller maps: the pad axes
+// follow the 290 parameters, and the nine actions start at 100000 in their fixed order.
+TEST (ParamNames, MidiTargetsKeepTheirNumbers)
+{
+    EXPECT_EQ (numParams, 290);
+    EXPECT_EQ (numTargets, 294);
+    const int axes[] = { target::padX, target::padY, target::padZ, target::padW };
+    for (int a = 0; a < numPadAxes; ++a)
+        EXPECT_EQ (axes[a], 290 + a);
+
+    const int actions[] = { target::random, target::nextPreset, target::previousPreset, target::nextPad,
+                            target::playStop, target::tide, target::recIn, target::undo, target::redo };
+    ASSERT_EQ ((int) std::size (actions), target::numActions);
+    EXPECT_EQ (target::firstAction, 100000);
+    for (int k = 0; k < target::numActions; ++k)
+        EXPECT_EQ (actions[k], 100000 + k);
+}
+
 TEST (ParamTable, ZederaNamesArePlainAscii)
 {
     EXPECT_EQ (getParamSpec (280).name.toStdString(), "ZEDERA");

@@ -37,57 +37,57 @@ struct Expected
     bool bipolar;
 };
 
-constexpr bool pad = true, global = false;
+constexpr bool padSlot = true, globalIndex = false;
 
 const Expected expected[] = {
-    { "STRIKER", 0, 30, pad, Kind::toggle, "ON", "STRIKER: what sets", false },
-    { "STRIKER", 1, 6, pad, Kind::choice, "", "STRIKER: what sets the body moving. HIT", false },
-    { "STRIKER", 2, 7, pad, Kind::knob, "HARD", "HARDNESS:", false },
-    { "STRIKER", 3, 8, pad, Kind::knob, "TIME", "TIME:", false },
-    { "STRIKER", 4, 9, pad, Kind::knob, "GRIT", "GRIT:", false },
-    { "STRIKER", 5, 31, pad, Kind::knob, "BEND", "BEND:", true },
-    { "STRIKER", 6, 32, pad, Kind::knob, "GLIDE", "GLIDE:", false },
-    { "BODY A", 0, 10, pad, Kind::toggle, "ON", "BODY A:", false },
-    { "BODY A", 1, 11, pad, Kind::knob, "SIZE", "SIZE:", false },
-    { "BODY A", 2, 12, pad, Kind::knob, "DECAY", "DECAY:", false },
-    { "BODY A", 3, 13, pad, Kind::knob, "MATERIAL", "MATERIAL:", false },
-    { "BODY A", 4, 14, pad, Kind::knob, "POSITION", "POSITION:", false },
-    { "BODY A", 5, 15, pad, Kind::knob, "BRIGHT", "BRIGHT:", true },
-    { "BODY A", 6, 16, pad, Kind::knob, "STRETCH", "STRETCH:", true },
-    { "BODY A", 7, 17, pad, Kind::knob, "MODES", "MODES:", false },
-    { "WIRE", 0, 18, pad, Kind::toggle, "ON", "WIRE: a second body", false },
-    { "WIRE", 1, 19, pad, Kind::choice, "", "WIRE TYPE:", false },
-    { "WIRE", 2, 20, pad, Kind::knob, "AMOUNT", "AMOUNT:", false },
-    { "WIRE", 3, 21, pad, Kind::knob, "BACK", "BACK:", false },
-    { "WIRE", 4, 25, pad, Kind::knob, "B LEVEL", "B LEVEL:", false },
-    { "WIRE", 5, 22, pad, Kind::knob, "B SIZE", "B SIZE:", false },
-    { "WIRE", 6, 23, pad, Kind::knob, "B DECAY", "B DECAY:", false },
-    { "WIRE", 7, 24, pad, Kind::knob, "B MAT", "B MATERIAL:", false },
-    { "DAMPER", 0, 26, pad, Kind::toggle, "ON", "DAMPER:", false },
-    { "DAMPER", 1, 27, pad, Kind::knob, "FELT", "FELT:", false },
-    { "DAMPER", 2, 28, pad, Kind::knob, "HAND", "HAND:", false },
-    { "DAMPER", 3, 29, pad, Kind::knob, "VELOCITY", "VELOCITY:", false },
-    { "PAD", 0, 0, pad, Kind::toggle, "ON", "PAD: this build plays", false },
-    { "PAD", 1, 1, pad, Kind::knob, "LEVEL", "LEVEL:", false },
-    { "PAD", 2, 2, pad, Kind::knob, "PAN", "PAN:", true },
-    { "PAD", 3, 3, pad, Kind::knob, "TUNE", "TUNE:", true },
-    { "PAD", 4, 4, pad, Kind::knob, "SPACE", "SPACE SEND:", false },
-    { "PAD", 5, 5, pad, Kind::knob, "ECHO", "ECHO SEND:", false },
-    { "CASE SPACE", 0, 268, global, Kind::toggle, "SPACE", "SPACE: the room", false },
-    { "CASE SPACE", 1, 269, global, Kind::choice, "", "SPACE TYPE:", false },
-    { "CASE SPACE", 2, 270, global, Kind::knob, "SIZE", "SPACE SIZE", false },
-    { "CASE SPACE", 3, 271, global, Kind::knob, "DECAY", "SPACE DECAY", false },
-    { "CASE SPACE", 4, 272, global, Kind::knob, "LEVEL", "SPACE LEVEL:", false },
-    { "CASE ECHO", 0, 273, global, Kind::toggle, "ECHO", "ECHO: the suite's echo", false },
-    { "CASE ECHO", 1, 274, global, Kind::choice, "", "ECHO TYPE:", false },
-    { "CASE ECHO", 2, 275, global, Kind::choice, "", "ECHO TIME:", false },
-    { "CASE ECHO", 3, 276, global, Kind::knob, "FEEDBACK", "ECHO FEEDBACK:", false },
-    { "CASE ECHO", 4, 277, global, Kind::knob, "LEVEL", "ECHO LEVEL", false },
-    { "PLAY", 0, 264, global, Kind::choice, "", "PLAY: KIT, the eight pads", false },
-    { "PLAY", 1, 265, global, Kind::toggle, "PATTERN", "PATTERN: THE PATTERN plays", false },
-    { "PLAY", 2, 266, global, Kind::choice, "", "RATE:", false },
-    { "PLAY", 3, 267, global, Kind::knob, "SWING", "SWING:", false },
-    { "PLAY", 4, 278, global, Kind::knob, "OUTPUT", "OUTPUT:", false },
+    { "STRIKER", 0, slot::strOn, padSlot, Kind::toggle, "ON", "STRIKER: what sets", false },
+    { "STRIKER", 1, slot::striker, padSlot, Kind::choice, "", "STRIKER: what sets the body moving. HIT", false },
+    { "STRIKER", 2, slot::hard, padSlot, Kind::knob, "HARD", "HARDNESS:", false },
+    { "STRIKER", 3, slot::strTime, padSlot, Kind::knob, "TIME", "TIME:", false },
+    { "STRIKER", 4, slot::grit, padSlot, Kind::knob, "GRIT", "GRIT:", false },
+    { "STRIKER", 5, slot::bend, padSlot, Kind::knob, "BEND", "BEND:", true },
+    { "STRIKER", 6, slot::glide, padSlot, Kind::knob, "GLIDE", "GLIDE:", false },
+    { "BODY A", 0, slot::aOn, padSlot, Kind::toggle, "ON", "BODY A:", false },
+    { "BODY A", 1, slot::aSize, padSlot, Kind::knob, "SIZE", "SIZE:", false },
+    { "BODY A", 2, slot::aDecay, padSlot, Kind::knob, "DECAY", "DECAY:", false },
+    { "BODY A", 3, slot::aMaterial, padSlot, Kind::knob, "MATERIAL", "MATERIAL:", false },
+    { "BODY A", 4, slot::aPosition, padSlot, Kind::knob, "POSITION", "POSITION:", false },
+    { "BODY A", 5, slot::aBright, padSlot, Kind::knob, "BRIGHT", "BRIGHT:", true },
+    { "BODY A", 6, slot::aStretch, padSlot, Kind::knob, "STRETCH", "STRETCH:", true },
+    { "BODY A", 7, slot::aModes, padSlot, Kind::knob, "MODES", "MODES:", false },
+    { "WIRE", 0, slot::wireOn, padSlot, Kind::toggle, "ON", "WIRE: a second body", false },
+    { "WIRE", 1, slot::wire, padSlot, Kind::choice, "", "WIRE TYPE:", false },
+    { "WIRE", 2, slot::wireAmount, padSlot, Kind::knob, "AMOUNT", "AMOUNT:", false },
+    { "WIRE", 3, slot::wireBack, padSlot, Kind::knob, "BACK", "BACK:", false },
+    { "WIRE", 4, slot::bLevel, padSlot, Kind::knob, "B LEVEL", "B LEVEL:", false },
+    { "WIRE", 5, slot::bSize, padSlot, Kind::knob, "B SIZE", "B SIZE:", false },
+    { "WIRE", 6, slot::bDecay, padSlot, Kind::knob, "B DECAY", "B DECAY:", false },
+    { "WIRE", 7, slot::bMaterial, padSlot, Kind::knob, "B MAT", "B MATERIAL:", false },
+    { "DAMPER", 0, slot::damperOn, padSlot, Kind::toggle, "ON", "DAMPER:", false },
+    { "DAMPER", 1, slot::felt, padSlot, Kind::knob, "FELT", "FELT:", false },
+    { "DAMPER", 2, slot::hand, padSlot, Kind::knob, "HAND", "HAND:", false },
+    { "DAMPER", 3, slot::velocity, padSlot, Kind::knob, "VELOCITY", "VELOCITY:", false },
+    { "PAD", 0, slot::on, padSlot, Kind::toggle, "ON", "PAD: this build plays", false },
+    { "PAD", 1, slot::level, padSlot, Kind::knob, "LEVEL", "LEVEL:", false },
+    { "PAD", 2, slot::pan, padSlot, Kind::knob, "PAN", "PAN:", true },
+    { "PAD", 3, slot::tune, padSlot, Kind::knob, "TUNE", "TUNE:", true },
+    { "PAD", 4, slot::space, padSlot, Kind::knob, "SPACE", "SPACE SEND:", false },
+    { "PAD", 5, slot::echo, padSlot, Kind::knob, "ECHO", "ECHO SEND:", false },
+    { "CASE SPACE", 0, global::spaceOn, globalIndex, Kind::toggle, "SPACE", "SPACE: the room", false },
+    { "CASE SPACE", 1, global::spaceType, globalIndex, Kind::choice, "", "SPACE TYPE:", false },
+    { "CASE SPACE", 2, global::spaceSize, globalIndex, Kind::knob, "SIZE", "SPACE SIZE", false },
+    { "CASE SPACE", 3, global::spaceDecay, globalIndex, Kind::knob, "DECAY", "SPACE DECAY", false },
+    { "CASE SPACE", 4, global::spaceLevel, globalIndex, Kind::knob, "LEVEL", "SPACE LEVEL:", false },
+    { "CASE ECHO", 0, global::echoOn, globalIndex, Kind::toggle, "ECHO", "ECHO: the suite's echo", false },
+    { "CASE ECHO", 1, global::echoType, globalIndex, Kind::choice, "", "ECHO TYPE:", false },
+    { "CASE ECHO", 2, global::echoTime, globalIndex, Kind::choice, "", "ECHO TIME:", false },
+    { "CASE ECHO", 3, global::echoFeedback, globalIndex, Kind::knob, "FEEDBACK", "ECHO FEEDBACK:", false },
+    { "CASE ECHO", 4, global::echoLevel, globalIndex, Kind::knob, "LEVEL", "ECHO LEVEL", false },
+    { "PLAY", 0, global::playMode, globalIndex, Kind::choice, "", "PLAY: KIT, the eight pads", false },
+    { "PLAY", 1, global::seqOn, globalIndex, Kind::toggle, "PATTERN", "PATTERN: THE PATTERN plays", false },
+    { "PLAY", 2, global::seqRate, globalIndex, Kind::choice, "", "RATE:", false },
+    { "PLAY", 3, global::swing, globalIndex, Kind::knob, "SWING", "SWING:", false },
+    { "PLAY", 4, global::output, globalIndex, Kind::knob, "OUTPUT", "OUTPUT:", false },
 };
 
 juce::String labelOf (VeskTolvaneEditor& e, juce::Component* c)
@@ -162,8 +162,14 @@ TEST (EditorControls, EveryControlOfThePlates)
     EXPECT_EQ (dynamic_cast<juce::Slider*> (e.moduleControls["CASE ECHO"][4])->getTooltip(), "ECHO LEVEL");
 
     // The per-pad controls, in the order made: every slot once.
-    const int slots[] = { 30, 6, 7, 8, 9, 31, 32, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                          20, 21, 25, 22, 23, 24, 26, 27, 28, 29, 0, 1, 2, 3, 4, 5 };
+    using namespace slot;
+    const int slots[] = {
+        strOn, striker, hard, strTime, grit, bend, glide,                     // STRIKER
+        aOn, aSize, aDecay, aMaterial, aPosition, aBright, aStretch, aModes,  // BODY A
+        wireOn, wire, wireAmount, wireBack, bLevel, bSize, bDecay, bMaterial, // WIRE
+        damperOn, felt, hand, velocity,                                       // DAMPER
+        on, level, pan, tune, space, echo,                                    // PAD
+    };
     ASSERT_EQ (e.padControls.size(), std::size (slots));
     for (size_t i = 0; i < std::size (slots); ++i)
         EXPECT_EQ (e.padControls[i].slot, slots[i]);
@@ -235,8 +241,8 @@ TEST (EditorControls, ThePerPadControlsFollowTheBoundPad)
                 if (const int target = c->getProperties()["midiTarget"]; target >= firstGlobal)
                     globals.insert (target);
         EXPECT_EQ (globals.size(), 15u);
-        EXPECT_EQ (*globals.begin(), 264);
-        EXPECT_EQ (*globals.rbegin(), 278);
+        EXPECT_EQ (*globals.begin(), global::playMode);
+        EXPECT_EQ (*globals.rbegin(), global::output);
     }
 }
 

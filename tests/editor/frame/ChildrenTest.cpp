@@ -10,6 +10,8 @@ namespace
 
 using vesk::test::EditorRig;
 using namespace vesk::tolvane::ui;
+namespace global = vesk::tolvane::global;
+namespace target = vesk::tolvane::target;
 
 enum class Kind
 {
@@ -76,30 +78,30 @@ struct Child
 #define MEMBER(m) #m, [] (VeskTolvaneEditor& e) -> juce::Component& { return e.m; }
 
 const Child children[] = {
-    { MEMBER (prevKey), Kind::learnableText, "<", "The previous preset (one undo step)", 100002, "icon", false, 0, false },
-    { MEMBER (nextKey), Kind::learnableText, ">", "The next preset (one undo step)", 100001, "icon", false, 0, false },
+    { MEMBER (prevKey), Kind::learnableText, "<", "The previous preset (one undo step)", target::previousPreset, "icon", false, 0, false },
+    { MEMBER (nextKey), Kind::learnableText, ">", "The next preset (one undo step)", target::nextPreset, "icon", false, 0, false },
     { MEMBER (presetKey), Kind::text, "", "PRESETS: a preset is the whole brask", -1, "preset", false, 0, false },
     { MEMBER (saveKey), Kind::text, "SAVE", "SAVE this brask (builds, parts, pattern)", -1, "", false, 0, false },
     { MEMBER (kitKey), Kind::text, "KIT", "KITS: the sound only", -1, "", false, 0, false },
     { MEMBER (seqKey), Kind::text, "SEQ", "SEQUENCES: the steps only", -1, "", false, 0, false },
-    { MEMBER (playKey), Kind::learnableText, "PLAY", "PLAY / STOP THE PATTERN", 100004, "", false, 0, false },
+    { MEMBER (playKey), Kind::learnableText, "PLAY", "PLAY / STOP THE PATTERN", target::playStop, "", false, 0, false },
     { MEMBER (midiKey), Kind::icon, "MIDI", "MIDI: what your controller is linked to", -1, "", false, 0, false },
     { MEMBER (skinKey), Kind::skin, "skin", "", -1, "", false, 0, false },
-    { MEMBER (randomKey), Kind::learnableIcon, "RANDOM: pick what changes", "RANDOM: pick what changes", 100000, "", false, 0, false },
+    { MEMBER (randomKey), Kind::learnableIcon, "RANDOM: pick what changes", "RANDOM: pick what changes", target::random, "", false, 0, false },
     { MEMBER (undoKey), Kind::learnableIcon, "UNDO (cmd-Z)", "UNDO (cmd-Z)", -1, "", false, 0, false },
     { MEMBER (redoKey), Kind::learnableIcon, "REDO (cmd-shift-Z)", "REDO (cmd-shift-Z)", -1, "", false, 0, false },
     { MEMBER (historyKey), Kind::learnableIcon, "HISTORY: every change", "HISTORY: every change, newest at the top", -1, "", false, 0, false },
     { MEMBER (resetKey), Kind::learnableIcon, "RESET: choose what goes back", "RESET: choose what goes back to the start", -1, "", false, 0, false },
     { MEMBER (wxyzKey), Kind::icon, "WXYZ: the VESK PAD", "WXYZ: the VESK PAD", -1, "", false, 0, false },
     { MEMBER (vaivenKey), Kind::text, "ZEDERA", "ZEDERA: cross between SHORES", -1, "", false, 0, false },
-    { MEMBER (tempoKnob), Kind::learnableKnob, "", "TEMPO: the standalone's clock", 279, "", false, 0, false },
+    { MEMBER (tempoKnob), Kind::learnableKnob, "", "TEMPO: the standalone's clock", global::tempo, "", false, 0, false },
     { MEMBER (braskView), Kind::braskView, "", "", -1, "", false, 0, false },
     { MEMBER (kitView), Kind::kitView, "", "THE KIT: the light on a pad", -1, "", false, 0, false },
     { MEMBER (drawerView), Kind::drawerView, "", "PARTS: click to hear one", -1, "", false, 0, false },
     { MEMBER (drawerAKey), Kind::text, "A", "The drawer works on BODY A", -1, "", true, 77, true },
     { MEMBER (drawerBKey), Kind::text, "B", "The drawer works on BODY B", -1, "", true, 77, false },
     { MEMBER (makePartKey), Kind::text, "MAKE A PART ...", "MAKE A PART from a recording", -1, "", false, 0, false },
-    { MEMBER (recInKey), Kind::text, "REC IN", "REC IN: record what comes in", 100006, "", false, 0, false },
+    { MEMBER (recInKey), Kind::text, "REC IN", "REC IN: record what comes in", target::recIn, "", false, 0, false },
     { MEMBER (loudKey), Kind::text, "LOUD", "DRAG SETS LOUD", -1, "", true, 78, true },
     { MEMBER (chanceKey), Kind::text, "CHANCE", "DRAG SETS CHANCE", -1, "", true, 78, false },
     { MEMBER (pitchKey), Kind::text, "PITCH", "DRAG SETS PITCH", -1, "", true, 78, false },

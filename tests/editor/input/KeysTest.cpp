@@ -31,7 +31,7 @@ struct Rung
 const std::vector<Rung>& rungs()
 {
     static const std::vector<Rung> all {
-        { "MIDI learn", [] (auto&, auto& p) { p.midiMap->learnTarget = 7; },
+        { "MIDI learn", [] (auto&, auto& p) { p.midiMap->learnTarget = padParam (0, slot::hard); },
           [] (auto&, auto& p) { return p.midiMap->learnTarget.load() == -1; }, "MIDI LEARN CANCELLED" },
         { "REC IN armed", [] (auto&, auto& p) { p.takeState = 1; }, [] (auto&, auto& p) { return p.takeState.load() == 0; },
           "REC IN  |  STOPPED BEFORE ANY SOUND CAME IN" },
@@ -102,10 +102,10 @@ TEST (Keys, EachRungAloneIsUsedAndTheRestOfTheChainStays)
 TEST (Keys, EscWithAModifierIsNotTheChain)
 {
     EditorRig rig;
-    rig.processor->midiMap->learnTarget = 3;
+    rig.processor->midiMap->learnTarget = padParam (0, slot::tune);
     for (const int mods : { Mods::shiftModifier, Mods::ctrlModifier, Mods::altModifier })
         EXPECT_FALSE (rig->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, Mods (mods), 0)));
-    EXPECT_EQ (rig.processor->midiMap->learnTarget.load(), 3);
+    EXPECT_EQ (rig.processor->midiMap->learnTarget.load(), padParam (0, slot::tune));
 }
 
 TEST (Keys, DriveAndHoldGoOffAsAStepOfTheirOwn)

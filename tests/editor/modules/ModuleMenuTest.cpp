@@ -86,6 +86,8 @@ TEST (ModuleZones, EachZoneHoldsItsModulesControlsOnTheSelectedPad)
         SCOPED_TRACE ("pad index " + juce::String (pad));
         EditorRig editor;
         editor->bindPad (pad);
+        using namespace slot;
+        using namespace global;
 
         const struct
         {
@@ -95,13 +97,17 @@ TEST (ModuleZones, EachZoneHoldsItsModulesControlsOnTheSelectedPad)
             { "THE BRASK", {}, {} },
             { "THE KIT", {}, {} },
             { "PARTS", {}, {} },
-            { "STRIKER", onPad (pad, { 30, 6, 7, 8, 9, 31, 32 }), onPad (pad, { 30 }) },
-            { "BODY A", onPad (pad, { 10, 11, 12, 13, 14, 15, 16, 17 }), onPad (pad, { 10 }) },
-            { "WIRE + BODY B", onPad (pad, { 18, 19, 20, 21, 25, 22, 23, 24 }), onPad (pad, { 18 }) },
-            { "DAMPER", onPad (pad, { 26, 27, 28, 29 }), onPad (pad, { 26 }) },
-            { "PAD", onPad (pad, { 0, 1, 2, 3, 4, 5 }), onPad (pad, { 0 }) },
-            { "CASE", { 268, 269, 270, 271, 272, 273, 274, 275, 276, 277 }, { 268, 273 } },
-            { "PLAY", { 264, 265, 266, 267, 278 }, { 265 } },
+            { "STRIKER", onPad (pad, { strOn, striker, hard, strTime, grit, bend, glide }), onPad (pad, { strOn }) },
+            { "BODY A", onPad (pad, { aOn, aSize, aDecay, aMaterial, aPosition, aBright, aStretch, aModes }),
+              onPad (pad, { aOn }) },
+            { "WIRE + BODY B", onPad (pad, { wireOn, wire, wireAmount, wireBack, bLevel, bSize, bDecay, bMaterial }),
+              onPad (pad, { wireOn }) },
+            { "DAMPER", onPad (pad, { damperOn, felt, hand, velocity }), onPad (pad, { damperOn }) },
+            { "PAD", onPad (pad, { on, level, pan, tune, space, echo }), onPad (pad, { on }) },
+            { "CASE",
+              { spaceOn, spaceType, spaceSize, spaceDecay, spaceLevel, echoOn, echoType, echoTime, echoFeedback, echoLevel },
+              { spaceOn, echoOn } },
+            { "PLAY", { playMode, seqOn, seqRate, swing, output }, { seqOn } },
         };
         for (const auto& e : expected)
         {
@@ -121,8 +127,8 @@ TEST (ModuleZones, OneTargetPerChildOfTheFaceAndOnlyParameters)
     // Containers give their first target, depth first; what lies outside, hides, or is not
     // a parameter gives none; a parameter already found is not found twice.
     juce::Component container, inner, deep, second;
-    deep.getProperties().set ("midiTarget", 7);
-    second.getProperties().set ("midiTarget", 9);
+    deep.getProperties().set ("midiTarget", padParam (0, slot::hard));
+    second.getProperties().set ("midiTarget", padParam (0, slot::grit));
     inner.addChildComponent (deep);
     container.addChildComponent (inner);
     container.addChildComponent (second);
@@ -132,20 +138,20 @@ TEST (ModuleZones, OneTargetPerChildOfTheFaceAndOnlyParameters)
     // children of a container whose first target is negative.
     juce::Component negative, behindNegative, firstNegative, negativeChild, laterChild;
     negative.getProperties().set ("midiTarget", -1);
-    behindNegative.getProperties().set ("midiTarget", 14);
+    behindNegative.getProperties().set ("midiTarget", padParam (0, slot::aPosition));
     negative.addChildComponent (behindNegative);
     negativeChild.getProperties().set ("midiTarget", -1);
-    laterChild.getProperties().set ("midiTarget", 15);
+    laterChild.getProperties().set ("midiTarget", padParam (0, slot::aBright));
     firstNegative.addChildComponent (negativeChild);
     firstNegative.addChildComponent (laterChild);
 
     juce::Component own, axis, action, twice, hidden, onTheEdge;
-    own.getProperties().set ("midiTarget", 11);
-    axis.getProperties().set ("midiTarget", 290);
-    action.getProperties().set ("midiTarget", 100000);
-    twice.getProperties().set ("midiTarget", 7);
-    hidden.getProperties().set ("midiTarget", 12);
-    onTheEdge.getProperties().set ("midiTarget", 13);
+    own.getProperties().set ("midiTarget", padParam (0, slot::aSize));
+    axis.getProperties().set ("midiTarget", target::padX);
+    action.getProperties().set ("midiTarget", target::random);
+    twice.getProperties().set ("midiTarget", padParam (0, slot::hard));
+    hidden.getProperties().set ("midiTarget", padParam (0, slot::aDecay));
+    onTheEdge.getProperties().set ("midiTarget", padParam (0, slot::aMaterial));
     for (auto* c : { &own, &axis, &action, &twice, &hidden, &negative, &firstNegative })
         c->setBounds (1010, 710, 10, 10);
     onTheEdge.setBounds (1030, 700, 10, 10); // centre (1035, 705): on the zone's right edge
@@ -156,7 +162,7 @@ TEST (ModuleZones, OneTargetPerChildOfTheFaceAndOnlyParameters)
 
     std::vector<int> targets, switches;
     editor->collectModule ({ "TEST", { 1000, 700, 35, 30 } }, targets, switches);
-    EXPECT_EQ (targets, (std::vector<int> { 7, 11 }));
+    EXPECT_EQ (targets, (std::vector<int> { padParam (0, slot::hard), padParam (0, slot::aSize) }));
     EXPECT_TRUE (switches.empty());
 
     for (auto* c : { &container, &own, &axis, &action, &twice, &hidden, &negative, &firstNegative, &onTheEdge })
@@ -194,7 +200,7 @@ TEST (ModuleMenu, TextsByZoneAndSwitchState)
     const auto menu = walk (buildModuleMenu ("TEST", {}, values));
     ASSERT_EQ (menu.size(), 2u);
     EXPECT_EQ (menu[1].text, "RESET TEST  (back to the start; UNDO takes it back)");
-    for (const auto& e : walk (buildModuleMenu ("CASE", { 268, 273 }, values)))
+    for (const auto& e : walk (buildModuleMenu ("CASE", { global::spaceOn, global::echoOn }, values)))
         EXPECT_TRUE (e.header || e.separator || (e.enabled && ! e.ticked)) << e.text;
 }
 
@@ -206,12 +212,14 @@ TEST (ModuleMenu, TurningAModuleOffAndOnIsOneStepEachAndSaysSo)
     const auto striker = padParam (2, slot::strOn);
     const std::vector<int> strikerSwitch { striker };
 
-    editor->moduleMenuChosen (100, "STRIKER", onPad (2, { 30, 6, 7, 8, 9, 31, 32 }), strikerSwitch);
+    const auto strikerModule
+        = onPad (2, { slot::strOn, slot::striker, slot::hard, slot::strTime, slot::grit, slot::bend, slot::glide });
+    editor->moduleMenuChosen (100, "STRIKER", strikerModule, strikerSwitch);
     EXPECT_EQ (realValue (processor, striker), 0.0f);
     EXPECT_EQ (lastLabel (processor), "STRIKER  OFF");
     EXPECT_EQ (editor->statusText, "STRIKER  OFF   (EVERY SETTING STAYS)");
 
-    editor->moduleMenuChosen (100, "STRIKER", onPad (2, { 30 }), strikerSwitch);
+    editor->moduleMenuChosen (100, "STRIKER", onPad (2, { slot::strOn }), strikerSwitch);
     EXPECT_EQ (realValue (processor, striker), 1.0f);
     EXPECT_EQ (lastLabel (processor), "STRIKER  ON");
     EXPECT_EQ (editor->statusText, "STRIKER  ON   (UNDO TAKES IT BACK)");
@@ -294,7 +302,7 @@ TEST (ModuleMenu, DismissedAndUnknownResultsDoNothing)
     EditorRig editor;
     auto& processor = *editor.processor;
     for (const int result : { 0, 3, 99, 101, 102, -1 })
-        editor->moduleMenuChosen (result, "STRIKER", onPad (0, { 30, 7 }), onPad (0, { 30 }));
+        editor->moduleMenuChosen (result, "STRIKER", onPad (0, { slot::strOn, slot::hard }), onPad (0, { slot::strOn }));
     EXPECT_TRUE (processor.undoManager.getUndoDescriptions().isEmpty());
     EXPECT_EQ (realValue (processor, padParam (0, slot::strOn)), 1.0f);
     EXPECT_TRUE (editor->statusText.isEmpty());

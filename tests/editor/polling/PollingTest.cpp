@@ -98,7 +98,7 @@ TEST (Polling, LampsFollowTheProcessor)
     EXPECT_EQ (e.playKey.getButtonText(), "PLAY");
 
     p.engineA.running = true;
-    p.midiMap->learnTarget = 12;
+    p.midiMap->learnTarget = padParam (0, slot::aDecay);
     setReal (p, global::vaivenOn, 1.0f);
     e.timerCallback();
     EXPECT_TRUE (e.playKey.getToggleState());

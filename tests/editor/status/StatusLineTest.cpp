@@ -48,7 +48,7 @@ TEST (StatusLine, AWaitingLearnKeepsItUntilItEnds)
     EditorRig rig;
     ScopedMillisecondCounter clock (1000);
     rig->say ("MIDI LEARN  |  LEVEL  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
-    rig.processor->midiMap->learnTarget = 5;
+    rig.processor->midiMap->learnTarget = padParam (0, slot::level);
     EXPECT_TRUE (afterTickAt (rig, clock, 60000).isNotEmpty());
 
     rig.processor->midiMap->learnTarget = -1; // learned: the old message goes at the next tick

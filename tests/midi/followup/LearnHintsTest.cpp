@@ -1,16 +1,17 @@
 // The hints while a MIDI learn waits: a key where a knob was wanted, and what the wait
 // of 4000 ms found, each once per learn.
 #include "tests/midi/support/FollowUpRig.h"
-#include "midi/menus/Learn.h"
+#include "midi/map/Learn.h"
 
 #include <gtest/gtest.h>
 
 using namespace vesk::test;
-using vesk::tolvane::ui::armLearn;
+using vesk::armLearn;
 
 namespace
 {
-    constexpr int aKnob = 11; // pad 1's body A size, which a key cannot drive
+    // Pad 1's body A size, which a key cannot drive.
+    constexpr int aKnob = vesk::tolvane::padParam (0, vesk::tolvane::slot::aSize);
 
     const juce::String keyHint = "MIDI LEARN  |  THAT WAS A KEY  |  MOVE A KNOB OR FADER  |  ESC LETS GO";
     const juce::String arrivesHint = "MIDI LEARN  |  MIDI ARRIVES, NO KNOB YET  |  MOVE A KNOB, FADER OR BUTTON  |  ESC LETS GO";

@@ -1,12 +1,13 @@
 // A learn completed on the audio thread is saved into "MIDI Map.xml" and said on the
 // next tick, with the saving's failure said too.
 #include "tests/midi/support/FollowUpRig.h"
-#include "midi/menus/Learn.h"
+#include "midi/map/Learn.h"
 
 #include <gtest/gtest.h>
 
 using namespace vesk::test;
-using vesk::tolvane::ui::armLearn;
+using namespace vesk::tolvane;
+using vesk::armLearn;
 
 TEST (LearnedReport, SavedAndSaidForAControllerAndAKey)
 {
@@ -18,9 +19,9 @@ TEST (LearnedReport, SavedAndSaidForAControllerAndAKey)
         juce::String expected;
     };
     const Case cases[] = {
-        { 290, false, 1, 7, "MIDI  |  PAD X  <  CC 7  ch 1" },
-        { 100003, true, 10, 60, "MIDI  |  NEXT PAD  <  NOTE C3  ch 10" },
-        { 268, true, 2, 36, "MIDI  |  " + vesk::tolvane::getParamSpec (268).name.toUpperCase() + "  <  NOTE C1  ch 2" },
+        { target::padX, false, 1, 7, "MIDI  |  PAD X  <  CC 7  ch 1" },
+        { target::nextPad, true, 10, 60, "MIDI  |  NEXT PAD  <  NOTE C3  ch 10" },
+        { global::spaceOn, true, 2, 36, "MIDI  |  " + getParamSpec (global::spaceOn).name.toUpperCase() + "  <  NOTE C1  ch 2" },
     };
 
     for (const auto& c : cases)
@@ -59,7 +60,7 @@ TEST (LearnedReport, AFailedSaveIsSaidAndTheLinkStays)
 {
     FollowUpRig rig;
     rig.blockMapFile();
-    armLearn (rig.map(), 290);
+    armLearn (rig.map(), target::padX);
     rig.cc (1, 7, 64);
     rig.processor->runMidi();
     EXPECT_EQ (rig.said, juce::StringArray ("MIDI  |  PAD X  <  CC 7  ch 1  |  NOT SAVED"));
@@ -71,7 +72,7 @@ TEST (LearnedReport, NoEditorNoTextButTheFileIsWritten)
 {
     FollowUpRig rig;
     rig.processor->onSay = nullptr;
-    armLearn (rig.map(), 291);
+    armLearn (rig.map(), target::padY);
     rig.cc (3, 20, 1);
     rig.processor->runMidi();
     EXPECT_TRUE (rig.map().defaultFile().existsAsFile());

@@ -127,7 +127,7 @@ TEST (MidiMoves, AStreamOfMovesIsOneStepUntilSomethingElseBegins)
 TEST (MidiMoves, TideJoinsTheMidiStepAndStaysOutOfTheClick)
 {
     Moves rig;
-    setLinks (*rig.processor, { ccLink (1, 7, echoFeedback), noteLink (1, 60, 100005) });
+    setLinks (*rig.processor, { ccLink (1, 7, echoFeedback), noteLink (1, 60, target::tide) });
     rig.processor->undoManager.clearUndoHistory();
 
     rig.click (spaceSize, 0.9f);
@@ -159,7 +159,7 @@ TEST (MidiMoves, TideJoinsTheMidiStepAndStaysOutOfTheClick)
 TEST (MidiMoves, MidiUndoTakesBackTheMoveThenTheClick)
 {
     Moves rig;
-    setLinks (*rig.processor, { ccLink (1, 7, echoFeedback), noteLink (1, 61, 100007) });
+    setLinks (*rig.processor, { ccLink (1, 7, echoFeedback), noteLink (1, 61, target::undo) });
     rig.processor->undoManager.clearUndoHistory();
     const float before = rig.value (echoFeedback);
 

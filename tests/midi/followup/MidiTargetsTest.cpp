@@ -6,40 +6,42 @@
 #include <limits>
 
 using namespace vesk::test;
+using namespace vesk::tolvane;
 
 TEST (MidiTargets, DescribedByParameterAxisOrAction)
 {
     const auto processor = makeProcessor();
     const std::pair<int, juce::String> cases[] = {
-        { 0, vesk::tolvane::getParamSpec (0).name.toUpperCase() },
-        { 289, vesk::tolvane::getParamSpec (289).name.toUpperCase() },
-        { 290, "PAD X" },
-        { 291, "PAD Y" },
-        { 293, "PAD W" },
-        { 100000, "RANDOM" },
-        { 100004, "PLAY / STOP (STANDALONE)" },
-        { 100005, "TIDE ON / OFF" },
-        { 100008, "REDO" },
+        { 0, getParamSpec (0).name.toUpperCase() },
+        { numParams - 1, getParamSpec (numParams - 1).name.toUpperCase() },
+        { target::padX, "PAD X" },
+        { target::padY, "PAD Y" },
+        { target::padW, "PAD W" },
+        { target::random, "RANDOM" },
+        { target::playStop, "PLAY / STOP (STANDALONE)" },
+        { target::tide, "TIDE ON / OFF" },
+        { target::redo, "REDO" },
         { -1, "" },
-        { 294, "" },
-        { 99999, "" },
-        { 100009, "" },
+        { numTargets, "" },
+        { target::firstAction - 1, "" },
+        { target::redo + 1, "" },
         { std::numeric_limits<int>::min(), "" },
         { std::numeric_limits<int>::max(), "" },
     };
     for (const auto& [target, expected] : cases)
         EXPECT_EQ (processor->describeMidiTarget (target), expected) << target;
 
-    EXPECT_EQ (processor->describeMidiTarget (11), processor->describeMidiTarget (11).toUpperCase());
-    EXPECT_EQ (VeskTolvaneProcessor::getMidiActionName (7), "UNDO");
+    const auto aSize = padParam (0, slot::aSize);
+    EXPECT_EQ (processor->describeMidiTarget (aSize), processor->describeMidiTarget (aSize).toUpperCase());
+    EXPECT_EQ (VeskTolvaneProcessor::getMidiActionName (target::undo - target::firstAction), "UNDO");
     EXPECT_EQ (VeskTolvaneProcessor::getMidiActionName (-1), "");
-    EXPECT_EQ (VeskTolvaneProcessor::getMidiActionName (9), "");
+    EXPECT_EQ (VeskTolvaneProcessor::getMidiActionName (target::numActions), "");
 }
 
 TEST (MidiTargets, OfTwoActionsInOneTickOnlyTheLaterRuns)
 {
     FollowUpRig rig;
-    setLinks (*rig.processor, { noteLink (1, 60, 100003), noteLink (1, 62, 100004) });
+    setLinks (*rig.processor, { noteLink (1, 60, target::nextPad), noteLink (1, 62, target::playStop) });
 
     // NEXT PAD, then PLAY / STOP, between two ticks.
     rig.key (1, 60);

@@ -13,7 +13,7 @@
 namespace vesk::test
 {
 
-// A small real processor with a parameter tree: the table's 290 parameters (real,
+// A small real processor with a parameter tree: the table's parameters (real,
 // integer, switch and choice) with linear ranges, and the four pad axes, listed in
 // MIDI-target order for a MidiMap.
 class RigProcessor : public StubProcessor
@@ -70,22 +70,25 @@ public:
 // MIDI targets of the rig's parameters by kind, as the tests use them.
 namespace targets
 {
-    constexpr int p1On = 0;          // switch
-    constexpr int p1Level = 1;       // real 0..1
-    constexpr int p1Pan = 2;         // real -1..1
-    constexpr int p1Striker = 6;     // choice of 7
-    constexpr int p1AOn = 10;        // switch
-    constexpr int p1AModes = 17;     // integer 1..32
-    constexpr int p2Level = 34;
-    constexpr int playMode = 264;    // choice KIT / KEYS: a switch to MIDI
-    constexpr int spaceSize = 270;
-    constexpr int output = 278;
-    constexpr int vaivenPos = 281;
-    constexpr int padX = 290;
-    constexpr int random = MidiMap::firstAction;
-    constexpr int nextPad = MidiMap::firstAction + 3;
-    constexpr int recIn = MidiMap::firstAction + 6;
-    constexpr int redo = MidiMap::firstAction + 8;
+    using namespace tolvane;
+    constexpr int p1On = padParam (0, slot::on);           // switch
+    constexpr int p1Level = padParam (0, slot::level);     // real 0..1
+    constexpr int p1Pan = padParam (0, slot::pan);         // real -1..1
+    constexpr int p1Striker = padParam (0, slot::striker); // choice of 7
+    constexpr int p1AOn = padParam (0, slot::aOn);         // switch
+    constexpr int p1ASize = padParam (0, slot::aSize);
+    constexpr int p1AModes = padParam (0, slot::aModes);   // integer 1..32
+    constexpr int p2Level = padParam (1, slot::level);
+    constexpr int playMode = global::playMode;             // choice KIT / KEYS: a switch to MIDI
+    constexpr int spaceSize = global::spaceSize;
+    constexpr int output = global::output;
+    constexpr int vaivenPos = global::vaivenPos;
+    constexpr int padX = target::padX;
+    constexpr int padW = target::padW;
+    constexpr int random = target::random;
+    constexpr int nextPad = target::nextPad;
+    constexpr int recIn = target::recIn;
+    constexpr int redo = target::redo;
 }
 
 // A processor and its map, with the calls the tests make over and over.

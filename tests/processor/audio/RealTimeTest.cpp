@@ -28,7 +28,7 @@ TEST (RealTime, ProcessBlockNeverAllocates)
         auto nrpn = ccLink (1, 300, padParam (2, slot::tune));
         nrpn.source = vesk::MidiMap::Source::nrpn;
         vesk::test::setLinks (*processor, { ccLink (1, 7, padParam (0, slot::level)), ccLink (1, 8, global::echoLevel, 0.1f, 0.9f, true, true),
-                                            relative, fine, ccLink (1, 1, 290), nrpn, ccLink (1, 9, padParam (0, slot::wireOn)) });
+                                            relative, fine, ccLink (1, 1, target::padX), nrpn, ccLink (1, 9, padParam (0, slot::wireOn)) });
         vesk::test::Host host (*processor, 48000.0, 512);
 
         long allocations = 0;

@@ -42,12 +42,12 @@ TEST (FrontPanelJobs, AreFortyEightUpperCaseNamesWithTheirTargets)
     }
     EXPECT_EQ ((int) byName.size(), 48); // no name twice
     EXPECT_EQ (jobs.front().name, "MAIN 1");
-    EXPECT_EQ (jobs[15].target, 278);
-    EXPECT_EQ (jobs[23].target, 280);
-    EXPECT_EQ (byName["STRIP 5 LEVEL"], 133);
+    EXPECT_EQ (jobs[15].target, global::output);
+    EXPECT_EQ (jobs[23].target, global::vaivenOn);
+    EXPECT_EQ (byName["STRIP 5 LEVEL"], padParam (4, slot::level));
     EXPECT_EQ (byName["VAIVEN"], byName["ZEDERA"]);
     EXPECT_EQ (jobs.back().name, "REDO");
-    EXPECT_EQ (jobs.back().target, 100008);
+    EXPECT_EQ (jobs.back().target, target::redo);
 }
 
 TEST_F (Description, ListsEveryTargetWithItsKindAndTheFrontPanel)
@@ -66,12 +66,12 @@ TEST_F (Description, ListsEveryTargetWithItsKindAndTheFrontPanel)
     EXPECT_EQ (json["product"].toString(), "VESK TOLVANE");
 
     const auto* params = json["params"].getArray();
-    ASSERT_EQ (params->size(), 294);
+    ASSERT_EQ (params->size(), numTargets);
     EXPECT_EQ ((*params)[0]["id"].toString(), "p1On");
     EXPECT_EQ ((*params)[0]["name"].toString(), "1 PAD");
     EXPECT_EQ ((*params)[0]["kind"].toString(), "switch");
-    EXPECT_EQ ((*params)[293]["id"].toString(), "padW");
-    EXPECT_EQ ((*params)[293]["kind"].toString(), "knob");
+    EXPECT_EQ ((*params)[target::padW]["id"].toString(), "padW");
+    EXPECT_EQ ((*params)[target::padW]["kind"].toString(), "knob");
 
     std::map<juce::String, int> kinds;
     for (const auto& p : *params)
@@ -133,13 +133,13 @@ TEST_F (Description, IsWrittenAtConstructionAndLeftAloneWhenUnchanged)
 TEST (DescriptionKind, AJobWithoutAParameterKeepsOnlyItsName)
 {
     vesk::MidiMap map ({});
-    map.setJobs ({ { "LOST", 5 }, { "PLAY", 100004 } });
+    map.setJobs ({ { "LOST", padParam (0, slot::echo) }, { "PLAY", target::playStop } });
     const auto text = productDescriptionText (map);
     const auto json = juce::JSON::parse (text);
     EXPECT_EQ (json["params"].getArray()->size(), 0);
     const auto& lost = (*json["frontPanel"].getArray())[0];
     EXPECT_EQ (lost.getDynamicObject()->getProperties().size(), 1);
-    EXPECT_EQ ((int) (*json["frontPanel"].getArray())[1]["action"], 4);
+    EXPECT_EQ ((int) (*json["frontPanel"].getArray())[1]["action"], target::playStop - target::firstAction);
 }
 
 TEST (DescriptionFile, IsWrittenOnceAndReplacedOnlyWhenItsTextChanges)

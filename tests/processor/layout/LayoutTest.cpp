@@ -23,7 +23,7 @@ namespace
 TEST_F (Layout, HoldsTheTableRowsInIndexOrderThenThePadAxes)
 {
     const auto& all = processor->getParameters();
-    ASSERT_EQ (all.size(), 294);
+    ASSERT_EQ (all.size(), numTargets);
 
     for (int i = 0; i < numParams; ++i)
     {
@@ -37,7 +37,7 @@ TEST_F (Layout, HoldsTheTableRowsInIndexOrderThenThePadAxes)
     const float defaults[] = { 0.5f, 0.5f, 0.0f, 0.0f };
     for (int a = 0; a < 4; ++a)
     {
-        auto& axis = parameter (290 + a);
+        auto& axis = parameter (target::padX + a);
         EXPECT_EQ (axis.getParameterID(), juce::String ("pad") + axes[a]);
         EXPECT_EQ (axis.getName (100), juce::String ("WXYZ ") + axes[a]);
         EXPECT_FLOAT_EQ (axis.convertFrom0to1 (axis.getDefaultValue()), defaults[a]);

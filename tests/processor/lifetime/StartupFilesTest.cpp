@@ -11,6 +11,8 @@ using namespace vesk::tolvane;
 
 namespace
 {
+    constexpr int aDecay = padParam (0, slot::aDecay);
+
     juce::File midiMapFile() { return getProductFolder().getSiblingFile ("VESK TOLVANE").getChildFile ("MIDI Map.xml"); }
 
     juce::MemoryBlock bytesOf (const juce::File& file)
@@ -27,7 +29,7 @@ TEST (StartupFiles, TheMidiMapFileIsReadWithoutBeingWrittenBack)
     {
         // A map with one learned link, saved the way the map saves itself.
         auto maker = vesk::test::makeProcessor();
-        maker->midiMap->linkUser (vesk::MidiMap::Source::cc, 2, 74, 12);
+        maker->midiMap->linkUser (vesk::MidiMap::Source::cc, 2, 74, aDecay);
         ASSERT_TRUE (maker->midiMap->saveDefault());
     }
     const auto file = midiMapFile();
@@ -41,7 +43,7 @@ TEST (StartupFiles, TheMidiMapFileIsReadWithoutBeingWrittenBack)
     ASSERT_EQ (links.size(), 1u);
     EXPECT_EQ (links[0].channel, 2);
     EXPECT_EQ (links[0].number, 74);
-    EXPECT_EQ (links[0].target, 12);
+    EXPECT_EQ (links[0].target, aDecay);
     EXPECT_EQ (file.getLastModificationTime(), written);
     EXPECT_EQ (bytesOf (file), bytes);
 }
@@ -83,7 +85,7 @@ TEST (StartupFiles, AMusicFolderThatCannotBeWrittenDoesNotStopStartUp)
     ASSERT_EQ (chmod (music.getFullPathName().toRawUTF8(), 0555), 0);
 
     auto processor = vesk::test::makeProcessor();
-    EXPECT_EQ (processor->getParameters().size(), 294);
+    EXPECT_EQ (processor->getParameters().size(), vesk::tolvane::numTargets);
     EXPECT_EQ (processor->midiMap->getJobs().size(), 48u);
     EXPECT_FALSE (vesk::MidiMap::controllersFolder().getChildFile ("Products").exists());
 

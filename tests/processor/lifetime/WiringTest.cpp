@@ -1,5 +1,5 @@
 // What the constructor wires together: the pad engine with its targets, groups and
-// templates, and the MIDI map with its 294 targets and the 48 jobs.
+// templates, and the MIDI map with every target and the 48 jobs.
 #include "tests/processor/ProcessorRig.h"
 #include "processor/pad/PadSetup.h"
 #include "core/params/UserFolders.h"
@@ -107,11 +107,11 @@ TEST (Wiring, TheMidiMapDrivesEveryParameterThenThePadAxesAndKnowsTheJobs)
     const vesk::test::FreshMusicFolder fresh;
     auto processor = vesk::test::makeProcessor();
     const auto& map = *processor->midiMap;
-    ASSERT_EQ (map.targets.size(), 294u);
+    ASSERT_EQ ((int) map.targets.size(), numTargets);
     for (int i = 0; i < numParams; ++i)
         EXPECT_EQ (map.targets[(size_t) i], processor->params[(size_t) i]) << i;
-    EXPECT_EQ (map.targets[290]->getParameterID(), "padX");
-    EXPECT_EQ (map.targets[293]->getParameterID(), "padW");
+    EXPECT_EQ (map.targets[target::padX]->getParameterID(), "padX");
+    EXPECT_EQ (map.targets[target::padW]->getParameterID(), "padW");
     EXPECT_EQ (map.product, "VESK TOLVANE");
     EXPECT_TRUE (map.getLinks().empty());
     EXPECT_TRUE (map.controllerMapName.isEmpty());
@@ -120,10 +120,10 @@ TEST (Wiring, TheMidiMapDrivesEveryParameterThenThePadAxesAndKnowsTheJobs)
     const auto& jobs = map.getJobs();
     ASSERT_EQ (jobs.size(), 48u);
     EXPECT_EQ (jobs[0].name, "MAIN 1");
-    EXPECT_EQ (jobs[0].target, 11);
+    EXPECT_EQ (jobs[0].target, padParam (0, slot::aSize));
     EXPECT_EQ (jobs[38].name, "ZEDERA");
-    EXPECT_EQ (jobs[38].target, 281);
-    EXPECT_EQ (jobs[47].target, 100008);
+    EXPECT_EQ (jobs[38].target, global::vaivenPos);
+    EXPECT_EQ (jobs[47].target, target::redo);
 }
 
 TEST (Wiring, AControllerMapNamingZederaOrVaivenReachesTheSameParameter)

@@ -71,10 +71,10 @@ TEST_F (MidiStage, ASwitchTogglesOnEachUpwardCrossing)
 TEST_F (MidiStage, ALinkedNotePostsItsActionAndStillPlays)
 {
     processor->loadFactoryPreset (1);
-    vesk::test::setLinks (*processor, { noteLink (1, 36, vesk::MidiMap::firstAction + 6) });
+    vesk::test::setLinks (*processor, { noteLink (1, 36, target::recIn) });
     host.midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 110), 0);
     const auto check = host.run (4);
-    EXPECT_EQ (processor->midiMap->postedAction.load(), 6);
+    EXPECT_EQ (processor->midiMap->postedAction.load(), target::recIn - target::firstAction);
     EXPECT_GT (check.peak, 1.0e-3f);
 }
 

@@ -67,7 +67,7 @@ TEST (Ferry, KindsFollowTheTableAndLeavePlayOutputTempoAndVaivenToTheKnobs)
 
     for (int i = 0; i < numParams; ++i)
     {
-        const bool knobs = (i >= 264 && i <= 267) || i >= 278;
+        const bool knobs = (i >= global::playMode && i <= global::swing) || i >= global::output;
         const int expected = knobs ? 0 : (getParamSpec (i).kind == ParamSpec::realKind ? 1 : 2);
         EXPECT_EQ (ferry.kind[(size_t) i], expected) << getParamSpec (i).id;
     }

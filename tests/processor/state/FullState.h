@@ -44,7 +44,7 @@ inline void fillEverything (VeskTolvaneProcessor& processor)
     shores[6] = shoreOf ("DAWN", { { tolvane::padParam (7, tolvane::slot::striker), 4 } });
     processor.changeShores (shores, "VAIVEN  STORE");
 
-    setLinks (processor, { ccLink (2, 7, tolvane::padParam (0, tolvane::slot::level), 0.1f, 0.9f, true, true), noteLink (10, 40, 100005) });
+    setLinks (processor, { ccLink (2, 7, tolvane::padParam (0, tolvane::slot::level), 0.1f, 0.9f, true, true), noteLink (10, 40, tolvane::target::tide) });
     processor.listenChannel = 5;
     processor.programChange = false;
     processor.thru = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace vesk::tolvane;
@@ -69,11 +70,25 @@ TEST (PatternSteps, ReadingClampsSkipsAndMendsWhatIsNoNumber)
                               "0.0", "=1", "  ", "||8.0~0.5^3", "||0.0=0.5", "|||||" })
         EXPECT_TRUE (fromStepsText (text) == Pattern()) << text;
 
-    // Lengths: positional, clamped to 1..16; rows without a token keep 16.
-    const auto lengths = fromStepsText ("|20,0,3,,x");
-    const int expected[] = { 16, 1, 3, 16, 1, 16, 16, 16 };
-    for (int r = 0; r < Pattern::rows; ++r)
-        EXPECT_EQ (lengths.length[r], expected[r]) << r;
+    // Lengths: positional, each piece read as an integer (0 without digits) and clamped
+    // to 1..16; rows without a piece keep 16, and a ninth piece is no row's.
+    const struct
+    {
+        const char* text;
+        std::array<int, Pattern::rows> lengths;
+    } lengthCases[] = {
+        { "|20,0,3,,x", { 16, 1, 3, 1, 1, 16, 16, 16 } },
+        { "|16,16,", { 16, 16, 1, 16, 16, 16, 16, 16 } },  // cut short after a comma
+        { "| ,7", { 1, 7, 16, 16, 16, 16, 16, 16 } },
+        { "|", { 16, 16, 16, 16, 16, 16, 16, 16 } },       // no pieces at all
+        { "|1,2,3,4,5,6,7,8,9", { 1, 2, 3, 4, 5, 6, 7, 8 } },
+    };
+    for (const auto& c : lengthCases)
+    {
+        const auto read = fromStepsText (c.text);
+        for (int r = 0; r < Pattern::rows; ++r)
+            EXPECT_EQ (read.length[r], c.lengths[(size_t) r]) << c.text << " row " << r;
+    }
 }
 
 TEST (ShoreText, WritesParametersUpToOutputAndReadsBackClamped)

@@ -67,7 +67,7 @@ namespace
     // Every parameter, the pad axes included, in real units within one float step.
     void expectSameParameters (VeskTolvaneProcessor& a, VeskTolvaneProcessor& b)
     {
-        for (int i = 0; i < VeskTolvaneProcessor::numTargets; ++i)
+        for (int i = 0; i < vesk::tolvane::numTargets; ++i)
         {
             auto* pa = static_cast<juce::RangedAudioParameter*> (a.getParameters()[i]);
             auto* pb = static_cast<juce::RangedAudioParameter*> (b.getParameters()[i]);
@@ -139,7 +139,7 @@ TEST (SavedState, TheEnvelopeAndTheDocumentInTheirOrder)
 
     // The parameters and the pad's settings, then what the state adds, in this order.
     const int n = document.getNumChildren();
-    ASSERT_GE (n, VeskTolvaneProcessor::numTargets + 5);
+    ASSERT_GE (n, vesk::tolvane::numTargets + 5);
     const char* last[] = { "PARTS", "PATTERN", "MIDI_MAP", "MIDI_SETTINGS", "VAIVEN" };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (document.getChild (n - 5 + i).getType().toString(), last[i]);
@@ -285,7 +285,7 @@ TEST (SavedState, WhatTheDocumentLeavesOutTakesItsDefaults)
     document.setProperty ("presetName", getFactoryPresets()[7].name, nullptr);
 
     auto processor = makeProcessor();
-    setLinks (*processor, { ccLink (1, 20, 5) });
+    setLinks (*processor, { ccLink (1, 20, padParam (0, slot::echo)) });
     processor->putShores (source->shores);
     processor->listenChannel = 3;
     const int version = processor->midiMap->version.load();

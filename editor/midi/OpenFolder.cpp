@@ -1,4 +1,4 @@
-#include "midi/menus/OpenFolder.h"
+#include "editor/midi/OpenFolder.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "midi/menus/LinksMenu.h"
+#include "editor/midi/LinksMenu.h"
+#include "editor/midi/OpenFolder.h"
 #include "midi/map/JsonFile.h"
-#include "midi/menus/Learn.h"
-#include "midi/menus/OpenFolder.h"
+#include "midi/map/Learn.h"
 
 namespace vesk::tolvane::ui
 {

@@ -1,9 +1,9 @@
-#include "midi/menus/Learn.h"
+#include "midi/map/Learn.h"
 
-namespace vesk::tolvane::ui
+namespace vesk
 {
 
-void armLearn (vesk::MidiMap& map, int target)
+void armLearn (MidiMap& map, int target)
 {
     map.learnStartMs = juce::Time::getMillisecondCounter();
     map.midiSeenAtLearn = map.midiSeen.load();
@@ -13,7 +13,7 @@ void armLearn (vesk::MidiMap& map, int target)
     map.learnTarget.exchange (target);
 }
 
-bool cancelLearn (vesk::MidiMap& map)
+bool cancelLearn (MidiMap& map)
 {
     return map.learnTarget.exchange (-1) >= 0;
 }
@@ -23,4 +23,4 @@ juce::String savedNote (bool saved)
     return saved ? juce::String() : juce::String ("  |  NOT SAVED");
 }
 
-} // namespace vesk::tolvane::ui
+} // namespace vesk

@@ -1,7 +1,7 @@
 // The MIDI key: while a learn waits its click cancels the learn and opens no menu.
 #include "tests/editor/support/EditorRig.h"
 #include "tests/support/MessagePump.h"
-#include "midi/menus/Learn.h"
+#include "midi/map/Learn.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ TEST (MidiKey, AClickWhileALearnWaitsCancelsItAndSaysSo)
 {
     EditorRig rig;
     auto& map = *rig.processor->midiMap;
-    vesk::tolvane::ui::armLearn (map, 11);
+    vesk::armLearn (map, vesk::tolvane::padParam (0, vesk::tolvane::slot::aSize));
     vesk::MidiMap::controllersFolder().getChildFile ("Knobs.veskmap")
         .replaceWithText (R"({ "veskmap": 1, "templates": [ { "product": "*" } ] })");
 

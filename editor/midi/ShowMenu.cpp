@@ -1,4 +1,4 @@
-#include "midi/menus/ShowMenu.h"
+#include "editor/midi/ShowMenu.h"
 
 namespace vesk::tolvane::ui
 {

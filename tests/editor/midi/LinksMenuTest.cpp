@@ -3,8 +3,8 @@
 #include "tests/support/MenuWalker.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempFolder.h"
-#include "midi/menus/Learn.h"
-#include "midi/menus/LinksMenu.h"
+#include "midi/map/Learn.h"
+#include "editor/midi/LinksMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,12 @@
 
 using namespace vesk::test;
 using namespace vesk::tolvane::ui;
+namespace target = vesk::tolvane::target;
 
 namespace
 {
+    constexpr int aKnob = vesk::tolvane::padParam (0, vesk::tolvane::slot::aSize);
+
     // A controller map with one knob on CC cc linked to param; no "name" when name is empty.
     juce::File writeMap (const juce::String& fileName, const juce::String& name, int cc = 7,
                          const juce::String& param = "output")
@@ -149,7 +152,7 @@ TEST_F (LinksMenu, ListsAtMost48Links)
     }
 
     // A controller map's links come after the user's, marked.
-    setLinks (*rig.processor, { noteLink (2, 60, 100003) });
+    setLinks (*rig.processor, { noteLink (2, 60, target::nextPad) });
     writeMap ("Knobs", "Knobs", 7, "padX");
     build();
     pick (firstMapItem);
@@ -194,7 +197,7 @@ TEST_F (LinksMenu, ListsTheFittingMapsAndTicksTheLoadedOne)
 
 TEST_F (LinksMenu, ForgetAllThenUndoBringsEverythingBack)
 {
-    setLinks (*rig.processor, { ccLink (1, 20, 11), noteLink (1, 60, 100003) });
+    setLinks (*rig.processor, { ccLink (1, 20, aKnob), noteLink (1, 60, target::nextPad) });
     writeMap ("Knobs", "Knobs", 7, "padX");
     build();
     pick (firstMapItem);
@@ -223,7 +226,7 @@ TEST_F (LinksMenu, ForgetAllThenUndoBringsEverythingBack)
 
 TEST_F (LinksMenu, UnloadKeepsTheUsersLinks)
 {
-    setLinks (*rig.processor, { ccLink (1, 20, 11) });
+    setLinks (*rig.processor, { ccLink (1, 20, aKnob) });
     writeMap ("Knobs", "Knobs", 7, "padX");
     build();
     pick (firstMapItem);
@@ -253,7 +256,7 @@ TEST_F (LinksMenu, UnloadKeepsTheUsersLinks)
 
 TEST_F (LinksMenu, AMapThatNoLongerParsesOrIsRefusedChangesNothing)
 {
-    setLinks (*rig.processor, { ccLink (1, 20, 11) });
+    setLinks (*rig.processor, { ccLink (1, 20, aKnob) });
     const auto file = writeMap ("Knobs", "Knobs");
     const auto newer = writeMap ("Newer", "Newer");
     build();
@@ -326,7 +329,7 @@ TEST_F (LinksMenu, PortsOpensTheStandalonesDialogWhenThereIsOne)
 TEST_F (LinksMenu, AWaitingLearnIsCancelledAndNoMenuIsBuilt)
 {
     writeMap ("Knobs", "Knobs");
-    armLearn (rig.map(), 11);
+    armLearn (rig.map(), aKnob);
     showMidiLinks (*rig.processor, nullptr, say, nullptr);
     EXPECT_EQ (rig.map().learnTarget.load(), -1);
     EXPECT_EQ (rig.said, juce::StringArray ("MIDI LEARN  |  CANCELLED"));

@@ -1,5 +1,5 @@
-#include "midi/menus/LearnMenus.h"
-#include "midi/menus/Learn.h"
+#include "editor/midi/LearnMenus.h"
+#include "midi/map/Learn.h"
 
 #include <optional>
 

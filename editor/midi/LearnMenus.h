@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/menus/ShowMenu.h"
+#include "editor/midi/ShowMenu.h"
 #include "processor/VeskTolvaneProcessor.h"
 
 #include <vector>

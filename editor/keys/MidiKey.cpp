@@ -2,7 +2,7 @@
 #include "editor/TolvaneEditor.h"
 
 #include "editor/app/StandaloneWindow.h"
-#include "midi/menus/LinksMenu.h"
+#include "editor/midi/LinksMenu.h"
 #include "processor/VeskTolvaneProcessor.h"
 
 void VeskTolvaneEditor::showMidiLinks()
