@@ -82,4 +82,28 @@ inline const MenuEntry* findId (const std::vector<MenuEntry>& entries, int id)
     return nullptr;
 }
 
+// The entries as lines: "id text", "[header]", "--" and "> submenu", each submenu's
+// entries indented one level under it, with " *" for a tick and " (off)" for a disabled
+// entry. With topOnly, the submenus' contents are left out.
+inline juce::StringArray menuLines (const juce::PopupMenu& menu, bool topOnly = false)
+{
+    juce::StringArray out;
+    for (const auto& e : walk (menu))
+    {
+        if (topOnly && e.depth > 0)
+            continue;
+        const auto indent = juce::String::repeatedString ("  ", e.depth);
+        const auto state = juce::String (e.ticked ? " *" : "") + (e.enabled ? "" : " (off)");
+        if (e.separator)
+            out.add (indent + "--");
+        else if (e.header)
+            out.add (indent + "[" + e.text + "]");
+        else if (e.hasSubMenu)
+            out.add (indent + "> " + e.text + state);
+        else
+            out.add (indent + juce::String (e.id) + " " + e.text + state);
+    }
+    return out;
+}
+
 } // namespace vesk::test

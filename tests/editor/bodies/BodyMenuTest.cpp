@@ -22,26 +22,6 @@ namespace
 using namespace vesk::tolvane;
 using namespace vesk::test;
 
-// Entries as "id text", "[header]", "--" and "> submenu", with "*" for a tick and
-// "(off)" for a disabled entry; submenus' contents left out.
-juce::StringArray topTexts (const juce::PopupMenu& menu)
-{
-    juce::StringArray out;
-    for (const auto& e : topLevel (menu))
-    {
-        const auto state = juce::String (e.ticked ? " *" : "") + (e.enabled ? "" : " (off)");
-        if (e.separator)
-            out.add ("--");
-        else if (e.header)
-            out.add ("[" + e.text + "]");
-        else if (e.hasSubMenu)
-            out.add ("> " + e.text + state);
-        else
-            out.add (juce::String (e.id) + " " + e.text + state);
-    }
-    return out;
-}
-
 // The paths of the ticked items, each as "SUBMENU > TEXT".
 juce::StringArray ticked (const juce::PopupMenu& menu)
 {
@@ -93,14 +73,14 @@ TEST_F (BodyMenu, TheMenuOfAnEmptyBody)
         "3 COPY A ONTO B",
     };
     const auto menu = menuFor (0);
-    EXPECT_EQ (topTexts (menu), expected);
+    EXPECT_EQ (menuLines (menu, true), expected);
     EXPECT_EQ (ticked (menu), juce::StringArray ("IDEAL > CARDBOARD BOX"));
     EXPECT_EQ (findId (walk (menu), firstFactoryPartItem)->path, "IDEAL > CARDBOARD BOX");
 
     // Body B of another pad: its own header and copy item.
     p.held.selectedPad = 6;
     p.held.parts[6][1] = library[20];
-    const auto other = topTexts (menuFor (1));
+    const auto other = menuLines (menuFor (1), true);
     EXPECT_EQ (other[0], "[PAD 7  |  BODY B  |  " + library[20].name + "]");
     EXPECT_EQ (other[other.size() - 1], "3 COPY B ONTO A");
     EXPECT_EQ (ticked (menuFor (1)), juce::StringArray (library[20].family + " > " + library[20].name));

@@ -14,26 +14,6 @@ namespace
 using namespace vesk::tolvane;
 using namespace vesk::test;
 
-// Entries as "id text", "[header]", "--" and "> submenu", one level indented per submenu,
-// with "*" for a tick and "(off)" for a disabled item.
-juce::StringArray texts (const juce::PopupMenu& menu)
-{
-    juce::StringArray out;
-    for (const auto& e : walk (menu))
-    {
-        const auto indent = juce::String::repeatedString ("  ", e.depth);
-        if (e.separator)
-            out.add (indent + "--");
-        else if (e.header)
-            out.add (indent + "[" + e.text + "]");
-        else if (e.hasSubMenu)
-            out.add (indent + "> " + e.text);
-        else
-            out.add (indent + juce::String (e.id) + " " + e.text + (e.ticked ? " *" : "") + (e.enabled ? "" : " (off)"));
-    }
-    return out;
-}
-
 juce::StringArray lit (const Pattern& pattern, int pad)
 {
     juce::StringArray steps;
@@ -70,7 +50,7 @@ struct Menus : ::testing::Test
 TEST_F (Menus, ThePadMenu)
 {
     p.held.pattern.length[1] = 5;
-    const auto menu = texts (buildPadMenu (1, p.held, true));
+    const auto menu = menuLines (buildPadMenu (1, p.held, true));
     const juce::StringArray expected {
         "[PAD 2  |  PART B]",
         "1 TURN THE PAD OFF  (its settings stay)",
@@ -87,7 +67,7 @@ TEST_F (Menus, ThePadMenu)
         "  307 ONTO PAD 8  (PART H)",
     };
     EXPECT_EQ (menu, expected);
-    EXPECT_EQ (texts (buildPadMenu (1, p.held, false))[1], "1 TURN THE PAD ON");
+    EXPECT_EQ (menuLines (buildPadMenu (1, p.held, false))[1], "1 TURN THE PAD ON");
 }
 
 TEST_F (Menus, ThePadSwitchFlipsInAStepOfItsOwn)
@@ -227,7 +207,7 @@ TEST_F (Menus, TheStepMenu)
         "  312 +12 ST", "  307 +7 ST *", "  305 +5 ST", "  303 +3 ST", "  300 0 ST  (THE PAD'S OWN)", "  295 -5 ST",
         "  293 -7 ST", "  288 -12 ST",
     };
-    EXPECT_EQ (texts (buildStepMenu (2, 4, pattern)), expected);
+    EXPECT_EQ (menuLines (buildStepMenu (2, 4, pattern)), expected);
 }
 
 TEST_F (Menus, TheStepMenusTicksFollowTheStep)
@@ -324,7 +304,7 @@ TEST_F (Menus, EachStepChoiceIsOneUndoStepAndAPositionOnASilentStepIsTwo)
 //==============================================================================
 TEST_F (Menus, TheClearMenu)
 {
-    EXPECT_EQ (texts (buildClearMenu (4, p.held)),
+    EXPECT_EQ (menuLines (buildClearMenu (4, p.held)),
                juce::StringArray ({ "[CLEAR  |  ONE UNDO TAKES IT BACK]", "1 EVERY STEP OFF  (every row)",
                                     "2 ROW 5 OFF  (PART E)", "--", "3 EVERY CHANCE BACK TO ALWAYS",
                                     "4 EVERY PITCH BACK TO 0" }));

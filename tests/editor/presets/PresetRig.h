@@ -15,26 +15,6 @@
 namespace vesk::test
 {
 
-// Entries as "id text", "[header]", "--" and "> submenu", one level indented per
-// submenu, with "*" for a tick and "(off)" for a disabled item.
-inline juce::StringArray menuLines (const juce::PopupMenu& menu)
-{
-    juce::StringArray out;
-    for (const auto& e : walk (menu))
-    {
-        const auto indent = juce::String::repeatedString ("  ", e.depth);
-        if (e.separator)
-            out.add (indent + "--");
-        else if (e.header)
-            out.add (indent + "[" + e.text + "]");
-        else if (e.hasSubMenu)
-            out.add (indent + "> " + e.text);
-        else
-            out.add (indent + juce::String (e.id) + " " + e.text + (e.ticked ? " *" : "") + (e.enabled ? "" : " (off)"));
-    }
-    return out;
-}
-
 // The items that are ticked, by text.
 inline juce::StringArray tickedItems (const juce::PopupMenu& menu)
 {
