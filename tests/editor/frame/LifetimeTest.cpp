@@ -25,6 +25,8 @@ TEST (EditorLifetime, TheHookAndTheDesktopLookGoWithTheEditor)
 
 TEST (EditorLifetime, TheProcessorMakesThisEditorOnceTheProgramSaysSo)
 {
+    // Any test that started the program before this one has already said so.
+    VeskTolvaneProcessor::editorMaker = nullptr;
     auto processor = vesk::test::makeProcessor (true);
     std::unique_ptr<juce::AudioProcessorEditor> generic (processor->createEditor());
     EXPECT_EQ (dynamic_cast<VeskTolvaneEditor*> (generic.get()), nullptr);
