@@ -148,6 +148,9 @@ public:
                            const std::vector<int>& switches);
     // Flips a pad's module switch as one undo step ("3 STRIKER OFF").
     void togglePadModule (int pad, int slot);
+    // Flips a switch parameter to exactly 0 or 1 in one change gesture, as an undo step
+    // of its own under that text, after the changes not yet recorded have settled.
+    void flipSwitchAsStep (int index, const juce::String& stepText);
 
     // The kit view's hooks, filled once by the constructor.
     void wireKitView();

@@ -173,16 +173,7 @@ void VeskTolvaneEditor::padMenuChosen (int result, int pad)
 
     if (result == padSwitchItem && isPad (pad))
     {
-        const auto index = padParam (pad, slot::on);
-        const bool was = processor.raw[(size_t) index]->load() > 0.5f;
-        processor.undoManager.beginNewTransaction (ui::HistoryPanel::name ("PAD " + juce::String (pad + 1) + " ON / OFF"));
-        const MidiMoves::Joining joining (processor.midiMoves);
-        auto* parameter = processor.params[(size_t) index];
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (was ? 0.0f : 1.0f);
-        parameter->endChangeGesture();
-        // Recorded now, into this step.
-        processor.parameters.copyState();
+        flipSwitchAsStep (padParam (pad, slot::on), "PAD " + juce::String (pad + 1) + " ON / OFF");
     }
     else if (result > firstLengthItem && result <= firstLengthItem + Pattern::steps && isPad (pad))
     {

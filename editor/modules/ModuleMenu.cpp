@@ -110,8 +110,17 @@ void VeskTolvaneEditor::togglePadModule (int pad, int slotIndex)
     if (label.endsWith (" ON"))
         label = label.dropLastCharacters (3);
     label += was ? " OFF" : " ON";
+    flipSwitchAsStep (index, label);
+
+    braskView.repaint();
+    kitView.repaint();
+}
+
+void VeskTolvaneEditor::flipSwitchAsStep (int index, const juce::String& stepText)
+{
+    const bool was = processor.raw[(size_t) index]->load() > 0.5f;
     settleHistory();
-    processor.undoManager.beginNewTransaction (ui::HistoryPanel::name (label));
+    processor.undoManager.beginNewTransaction (ui::HistoryPanel::name (stepText));
 
     const MidiMoves::Joining joining (processor.midiMoves);
     auto* parameter = processor.params[(size_t) index];
@@ -121,7 +130,4 @@ void VeskTolvaneEditor::togglePadModule (int pad, int slotIndex)
     // The tree records the change now, into this step, not on its own timer into
     // whatever step is open by then.
     processor.parameters.copyState();
-
-    braskView.repaint();
-    kitView.repaint();
 }
