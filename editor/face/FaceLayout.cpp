@@ -116,4 +116,12 @@ R moduleControlBounds (const juce::String& module, int k, juce::Rectangle<int> p
     return {};
 }
 
+juce::Rectangle<int> chipDockBounds (int chips, bool quickPicks)
+{
+    const int columns = std::min (chips, 8);
+    const int rows = std::max (0, (chips + columns - 1) / std::max (columns, 1));
+    const int extra = rows * 30 + (quickPicks ? 30 : 0);
+    return { 24, 620 - extra, 688, extra + 116 };
+}
+
 } // namespace vesk::tolvane

@@ -19,4 +19,9 @@ int wordmarkWidth (float markSize);
 // (editor/controls/Modules.h).
 juce::Rectangle<int> moduleControlBounds (const juce::String& module, int position, juce::Rectangle<int> plate);
 
+// Where the RANDOM or RESET dock lies with that many chips, eight to a row, and with or
+// without a row of quick picks: always 688 wide and ending at 736, over the kit, 30 taller
+// for each row.
+juce::Rectangle<int> chipDockBounds (int chips, bool quickPicks);
+
 } // namespace vesk::tolvane

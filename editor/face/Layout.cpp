@@ -108,7 +108,11 @@ void VeskTolvaneEditor::layoutContent()
                 for (size_t k = 0; k < found->second.size(); ++k)
                     found->second[k]->setBounds (moduleControlBounds (module, (int) k, place->bounds));
 
-    // Whichever dock is open.
+    // Whichever dock is open. RANDOM and RESET grow upwards from the kit's bottom edge, a
+    // row of chips at a time, over the kit and the per-pad plates.
+    for (auto* dock : { randomDock.get(), resetDock.get() })
+        if (dock != nullptr)
+            dock->setBounds (chipDockBounds ((int) dock->chipKeys.size(), ! dock->quickKeys.empty()));
     if (historyPanel != nullptr)
         historyPanel->setBounds (836, 64, 320, 400);
     if (vaivenDock != nullptr)

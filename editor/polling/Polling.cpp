@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 using namespace vesk::tolvane;
 
@@ -68,6 +69,19 @@ void VeskTolvaneEditor::timerCallback()
     light (vaivenKey, vaivenDock != nullptr || value (global::vaivenOn) > 0.5f);
 
     refreshKitAndSequence();
+
+    // The RANDOM dock: its ORIGINAL key follows the processor (the dock does nothing when
+    // that is what it shows), and a RANDOM that came by MIDI opens the dock when it is
+    // closed and rolls what is ticked there.
+    if (randomDock != nullptr)
+        randomDock->setOriginal (processor.preRollValues.has_value(), processor.showingPreRoll);
+    if (std::exchange (processor.rollRequested, false))
+    {
+        if (randomDock == nullptr)
+            toggleRandomDock();
+        if (randomDock != nullptr)
+            randomDock->roll();
+    }
 
     if (held.selectedPad != boundPad)
         bindPad (held.selectedPad);

@@ -119,7 +119,15 @@ RandomDock::RandomDock (std::vector<Chip> chips, std::vector<Quick> quickPicks, 
     pick (ticked);
 }
 
-RandomDock::~RandomDock() = default;
+RandomDock::~RandomDock()
+{
+    // The framework's slider, deleted while the mouse still holds it, reports the end of
+    // that drag from inside its own destructor: by then this dock is half gone and its
+    // owner has let go of it. The owner ends such a drag itself before it closes the dock.
+    amountSlider.onDragStart = nullptr;
+    amountSlider.onDragEnd = nullptr;
+    amountSlider.onValueChange = nullptr;
+}
 
 void RandomDock::roll()
 {

@@ -1,7 +1,7 @@
 // The editor's record of its docks, seen from outside: the order in which opening each
 // dock closes the others (and whether it hides the credits first), the order THANK YOU
 // closes them in, the posted close every dock's hook makes, and what a skin switch does.
-// Every dock is opened at once, as only the stand-ins allow, and each one's deletion is
+// Every dock is opened at once, as no toggle would leave them, and each one's deletion is
 // recorded, so an order shows as the order the docks went.
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/StandInDocks.h"
@@ -59,7 +59,7 @@ void openAllBut (VeskTolvaneEditor& e, Closings& closings, std::optional<Dock> e
     {
         if (dock == except)
         {
-            e.toggleDock (dock); // the stand-ins and HISTORY all close when asked
+            e.toggleDock (dock); // every toggle closes an open dock
             continue;
         }
         ASSERT_TRUE (e.isDockOpen (dock)) << name;
@@ -75,12 +75,13 @@ TEST (Docks, OpeningEachClosesTheOthersInItsOwnOrder)
         const char* name;
         juce::StringArray closes;
         bool hidesCredits;
+        bool opens; // its toggle opens it; a stand-in's only closes
     } rows[] = {
-        { Dock::random, "RANDOM", { "HISTORY", "RESET", "WXYZ", "VAIVEN" }, true },
-        { Dock::reset, "RESET", { "HISTORY", "RANDOM", "WXYZ", "VAIVEN" }, false },
-        { Dock::wxyz, "WXYZ", { "RANDOM", "RESET", "VAIVEN", "HISTORY" }, false },
-        { Dock::vaiven, "VAIVEN", { "RANDOM", "RESET", "WXYZ", "HISTORY" }, false },
-        { Dock::history, "HISTORY", { "RANDOM", "RESET", "WXYZ", "VAIVEN" }, false },
+        { Dock::random, "RANDOM", { "HISTORY", "RESET", "WXYZ", "VAIVEN" }, true, true },
+        { Dock::reset, "RESET", { "HISTORY", "RANDOM", "WXYZ", "VAIVEN" }, false, true },
+        { Dock::wxyz, "WXYZ", { "RANDOM", "RESET", "VAIVEN", "HISTORY" }, false, false },
+        { Dock::vaiven, "VAIVEN", { "RANDOM", "RESET", "WXYZ", "HISTORY" }, false, false },
+        { Dock::history, "HISTORY", { "RANDOM", "RESET", "WXYZ", "VAIVEN" }, false, true },
     };
     for (const auto& r : rows)
     {
@@ -91,17 +92,18 @@ TEST (Docks, OpeningEachClosesTheOthersInItsOwnOrder)
         Closings closings;
         openAllBut (e, closings, r.dock);
 
-        // HISTORY opens through its toggle. The others' toggles cannot open their stand-ins,
-        // so their first step, which the toggle takes before it opens its dock, runs alone.
-        if (r.dock == Dock::history)
-            e.toggleHistory();
+        // A dock that is built opens through its toggle. The stand-ins' toggles cannot open
+        // them, so their first step, which the toggle takes before it opens its dock, runs
+        // alone.
+        if (r.opens)
+            e.toggleDock (r.dock);
         else
             e.closeOtherDocks (r.dock);
 
         EXPECT_EQ (closings.order, r.closes);
         EXPECT_EQ (e.thanksPage.isVisible(), ! r.hidesCredits);
         for (const auto& [dock, name] : everyDock)
-            EXPECT_EQ (e.isDockOpen (dock), dock == Dock::history && r.dock == Dock::history) << name;
+            EXPECT_EQ (e.isDockOpen (dock), dock == r.dock && r.opens) << name;
     }
 }
 

@@ -1,4 +1,5 @@
 // Where the face puts its children, in its 1180 x 760 units, in the standalone.
+#include "editor/face/FaceLayout.h"
 #include "tests/editor/support/EditorRig.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,39 @@ TEST (FaceLayout, InAHostTheHiddenKeysArePlacedToo)
     EXPECT_EQ (rig->playKey.getBounds(), R (763, 17, 48, 24));
     EXPECT_EQ (rig->tempoKnob.getBounds(), R (819, 14, 30, 30));
     EXPECT_LE (rig->markSize, 15.0f);
+}
+
+TEST (FaceLayout, ChipDocksGrowUpwardsARowOfEightAtATime)
+{
+    const struct
+    {
+        int chips;
+        bool quickPicks;
+        R bounds;
+    } rows[] = {
+        { 10, true, { 24, 530, 688, 206 } }, // RESET: two rows of eight columns
+        { 9, true, { 24, 530, 688, 206 } },  // RANDOM
+        { 8, true, { 24, 560, 688, 176 } },
+        { 8, false, { 24, 590, 688, 146 } },
+        { 1, false, { 24, 590, 688, 146 } },
+        { 17, true, { 24, 500, 688, 236 } },
+        { 0, false, { 24, 620, 688, 116 } }, // no row of chips at all, never a negative one
+        { 0, true, { 24, 590, 688, 146 } },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (juce::String (r.chips) + (r.quickPicks ? " with quick picks" : ""));
+        EXPECT_EQ (vesk::tolvane::chipDockBounds (r.chips, r.quickPicks), r.bounds);
+        EXPECT_EQ (r.bounds.getBottom(), 736);
+    }
+
+    // The editor places whichever of the two is open by what it holds.
+    EditorRig rig;
+    rig->randomDock = std::make_unique<vesk::tolvane::ui::RandomDock> (
+        std::vector<vesk::tolvane::ui::RandomDock::Chip> { { "STRIKER", {} }, { "BODY", {} } },
+        std::vector<vesk::tolvane::ui::RandomDock::Quick> {}, juce::StringArray {}, vesk::tolvane::ui::RandomDock::Words {});
+    rig->layoutContent();
+    EXPECT_EQ (rig->randomDock->getBounds(), R (24, 590, 688, 146));
 }
 
 } // namespace

@@ -194,7 +194,7 @@ TEST_F (Gestures, MidiMovesJoinAHeldPressAndOtherwiseMakeAStepOfTheirOwn)
 
 TEST_F (Gestures, ViewsAndDocksWithGesturesOfTheirOwnAreLeftAlone)
 {
-    auto dock = emptyRandomDock();
+    auto dock = ui::makeRandomDock();
     juce::TextButton inDock;
     dock->addAndMakeVisible (inDock);
     e.content.addAndMakeVisible (*dock);

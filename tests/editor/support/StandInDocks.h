@@ -1,10 +1,12 @@
 #pragma once
 
-// The docks made as bare as their classes allow, to see which toggle closes what.
+// Every dock made at once, to see which toggle closes what: RANDOM and RESET as the
+// editor builds them (closing one keeps its state text), the others as bare as their
+// classes allow.
 #include "editor/TolvaneEditor.h"
 #include "pad/panel/Panel.h"
 #include "processor/VeskTolvaneProcessor.h"
-#include "ui/random/RandomDock.h"
+#include "ui/random/TwoDocks.h"
 #include "ui/standins/VaivenDock.h"
 
 #include <memory>
@@ -12,25 +14,18 @@
 namespace vesk::test
 {
 
-// A RANDOM or RESET dock with nothing in it.
-inline std::unique_ptr<tolvane::ui::RandomDock> emptyRandomDock()
-{
-    using tolvane::ui::RandomDock;
-    return std::make_unique<RandomDock> (std::vector<RandomDock::Chip> {}, std::vector<RandomDock::Quick> {},
-                                         juce::StringArray {}, RandomDock::Words {});
-}
-
 // The real WXYZ panel on the editor's pad engine, with the default look and no hooks.
 inline std::unique_ptr<pad::Panel> plainWxyzPanel (VeskTolvaneEditor& e)
 {
     return std::make_unique<pad::Panel> (*e.processor.padEngine, pad::Style {}, nullptr, nullptr);
 }
 
-// Every dock but HISTORY open at once, as only the stand-ins allow.
+// Every dock but HISTORY open at once, as no toggle would leave them; without their
+// hooks.
 inline void openStandInDocks (VeskTolvaneEditor& e)
 {
-    e.randomDock = emptyRandomDock();
-    e.resetDock = emptyRandomDock();
+    e.randomDock = tolvane::ui::makeRandomDock();
+    e.resetDock = tolvane::ui::makeResetDock();
     e.vaivenDock = std::make_unique<tolvane::ui::VaivenDock>();
     e.wxyzPanel = plainWxyzPanel (e);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // The RANDOM and RESET docks as the editor makes them (their chips, quick picks, first
-// ticks and words), and hooks that write down every call in order.
+// ticks and words, from the builders the editor calls), the chip lists they are held
+// to, and hooks that write down every call in order.
 #include "tests/support/MessagePump.h"
 
 #include "ui/random/RandomDock.h"
+#include "ui/random/TwoDocks.h"
 
 #include <gtest/gtest.h>
 
@@ -37,43 +39,10 @@ inline const juce::StringArray& resetChipNames()
     return names;
 }
 
-inline std::unique_ptr<RandomDock> makeRandomDock()
-{
-    const juce::StringArray build { "STRIKER", "BODY", "WIRE", "DAMPER" };
-    std::vector<RandomDock::Quick> quick {
-        { "THE BUILD", build },
-        { "THE THING ITSELF", { "PARTS" } },
-        { "ALL", { "STRIKER", "BODY", "WIRE", "DAMPER", "PAD", "PARTS", "PATTERN", "CASE" } },
-        { "EVERYTHING", randomChipNames() },
-    };
-    return std::make_unique<RandomDock> (chipsNamed (randomChipNames()), std::move (quick),
-                                         juce::StringArray { "STRIKER", "BODY" },
-                                         RandomDock::withWhere (RandomDock::Words {}));
-}
-
-inline RandomDock::Words resetWords()
-{
-    RandomDock::Words words;
-    words.title = "RESET";
-    words.action = "RESET";
-    words.close = "CANCEL";
-    words.actionTip = "RESET (RETURN): what is ticked goes back to the start, as one undo step";
-    words.closeTip = "CANCEL (ESC): nothing changes. The RESET key opens it again";
-    words.hint = "EVERYTHING ELSE STAYS (TEMPO, MY PARTS, MY PRESETS, THE MIDI MAP, SKIN, SIZE). UNDO TAKES IT BACK.";
-    words.amount = false;
-    return RandomDock::withWhere (words);
-}
-
-inline std::unique_ptr<RandomDock> makeResetDock()
-{
-    std::vector<RandomDock::Quick> quick {
-        { "SOUND ONLY", { "STRIKER", "BODY", "WIRE", "DAMPER", "CASE" } },
-        { "ALL BUT THE PARTS AND PATTERN", { "STRIKER", "BODY", "WIRE", "DAMPER", "PAD", "CASE", "PLAY" } },
-        { "EVERYTHING", resetChipNames() },
-    };
-    return std::make_unique<RandomDock> (chipsNamed (resetChipNames()), std::move (quick),
-                                         juce::StringArray { "STRIKER", "BODY", "WIRE", "DAMPER" }, resetWords());
-}
+// The two docks exactly as the editor builds them.
+using tolvane::ui::makeRandomDock;
+using tolvane::ui::makeResetDock;
+using tolvane::ui::resetWords;
 
 // The dock the test support of the editor makes: no chips, no quick picks, no where.
 inline std::unique_ptr<RandomDock> makeBareDock()

@@ -478,6 +478,18 @@ TEST_F (AmountHooks, WithNoHooksTheSliderStillMoves)
     EXPECT_FALSE (bare->dragging);
 }
 
+TEST_F (AmountHooks, ADockDeletedWhileTheMouseHoldsTheSliderCallsNothingAsItGoes)
+{
+    // The framework's slider ends a held drag from its own destructor; the dock, half gone
+    // by then, must not pass that on to an owner that has already let go of it.
+    slider().mouseDown (at (30.0f));
+    ASSERT_TRUE (dock->dragging);
+    const auto calls = log->calls;
+    dock = nullptr;
+    EXPECT_EQ (log->calls, calls);
+    EXPECT_EQ (calls[0], "start");
+}
+
 // A dock that counts its layouts.
 struct CountingDock : RandomDock
 {
