@@ -91,17 +91,21 @@ TEST (Docks, OpeningEachClosesTheOthersInItsOwnOrder)
         Closings closings;
         openAllBut (e, closings, r.dock);
 
-        // HISTORY opens through its toggle. The others' toggles cannot open their stand-ins,
-        // so their first step, which the toggle takes before it opens its dock, runs alone.
+        // HISTORY and WXYZ open through their toggles. The others' toggles cannot open their
+        // stand-ins, so their first step, which the toggle takes before it opens its dock,
+        // runs alone.
+        const bool built = r.dock == Dock::history || r.dock == Dock::wxyz;
         if (r.dock == Dock::history)
             e.toggleHistory();
+        else if (r.dock == Dock::wxyz)
+            e.toggleWxyz();
         else
             e.closeOtherDocks (r.dock);
 
         EXPECT_EQ (closings.order, r.closes);
         EXPECT_EQ (e.thanksPage.isVisible(), ! r.hidesCredits);
         for (const auto& [dock, name] : everyDock)
-            EXPECT_EQ (e.isDockOpen (dock), dock == Dock::history && r.dock == Dock::history) << name;
+            EXPECT_EQ (e.isDockOpen (dock), built && dock == r.dock) << name;
     }
 }
 
@@ -172,14 +176,26 @@ TEST (Docks, EachCloseHookClosesItsDockOnceAfterItReturns)
 
 TEST (Docks, ASkinSwitchBuildsAgainOnlyThePadsDock)
 {
-    EditorRig rig;
-    auto& e = *rig;
-    Closings closings;
-    openAllBut (e, closings);
-    e.applySkin (Skin::vesk);
-    EXPECT_EQ (closings.order, juce::StringArray ("WXYZ")); // its panel goes, to come back in the new colours
-    for (const auto dock : { Dock::random, Dock::reset, Dock::vaiven, Dock::history })
-        EXPECT_TRUE (e.isDockOpen (dock));
+    // Each dock open alone, as the toggles keep them: it stays open through the switch,
+    // the pad's as a new panel in the new colours, the others as they were.
+    for (const auto& [open, name] : everyDock)
+    {
+        SCOPED_TRACE (name);
+        EditorRig rig;
+        auto& e = *rig;
+        Closings unused;
+        openAllBut (e, unused);
+        for (const auto& [other, otherName] : everyDock)
+            if (other != open)
+                e.toggleDock (other);
+        Closings closings;
+        closings.watch (e.openDock (open), name);
+
+        e.applySkin (Skin::vesk);
+        EXPECT_EQ (closings.order, open == Dock::wxyz ? juce::StringArray ("WXYZ") : juce::StringArray());
+        for (const auto& [dock, dockName] : everyDock)
+            EXPECT_EQ (e.isDockOpen (dock), dock == open) << dockName;
+    }
 }
 
 } // namespace
