@@ -10,6 +10,8 @@
 #include "tests/editor/support/ShownMenu.h"
 #include "tests/editor/support/StandInDocks.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/OffscreenRender.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/ui/look/SkinScope.h"
 #include "ui/look/Legible.h"
 
@@ -234,6 +236,24 @@ TEST (WxyzDock, ItsWordsGoOnTheStatusLine)
     e.toggleWxyz();
     e.wxyzPanel->resetKey.onClick();
     EXPECT_EQ (e.statusText, "PAD  |  RESET  |  THE DOT IN THE MIDDLE, Z / W AT 0, DRIVE OFF");
+}
+
+TEST (WxyzDock, RenderedOnTheFaceInEachSkin)
+{
+    // A flat spot of the pad, away from its grid, captions and dot, in face units.
+    const juce::Point<int> bare = dockPlace.getPosition() + juce::Point<int> (260, 130);
+    for (const auto skin : { Skin::brask, Skin::vesk })
+    {
+        SCOPED_TRACE (skinName (skin));
+        EditorRig rig;
+        auto& e = *rig;
+        e.applySkin (skin);
+        e.toggleWxyz();
+        e.setSize (1180, 760);
+        const auto image = render (e);
+        writePng (image, juce::String ("editor-with-wxyz-") + skinName (skin));
+        EXPECT_TRUE (pixelIs (image, bare.x, bare.y, getPalette (skin)[Role::well]));
+    }
 }
 
 // The learn item of a pad axis as the learn menu names it.
