@@ -183,8 +183,8 @@ TEST (Docks, ASkinSwitchBuildsAgainOnlyThePadsDock)
         SCOPED_TRACE (name);
         EditorRig rig;
         auto& e = *rig;
-        Closings unused;
-        openAllBut (e, unused);
+        Closings setUp; // the others' closings, before the switch
+        openAllBut (e, setUp);
         for (const auto& [other, otherName] : everyDock)
             if (other != open)
                 e.toggleDock (other);
