@@ -4,7 +4,8 @@
 #  1. under a virtual display with a window manager and VESK_WINDOW_CHECK=1: exactly one
 #     window "VESK BRASK", under the native title bar with all its buttons, the editor at
 #     its full size inside it as the window's report says; the face's background and
-#     the skin key's filled half in the BRASK colours; a click on PLAY lights it; a real
+#     the skin key's filled half in the BRASK colours; a click on PLAY lights it; the WXYZ
+#     key opens its dock at (240, 436) and Esc closes it again; a real
 #     close request quits it with status 0 and the settings hold the state, the audio
 #     setup, the input mute (off: the editor unmutes it) and the window's position;
 #  2. the same with the VESK skin stored first and no VESK_WINDOW_CHECK: the background
@@ -120,6 +121,7 @@ scenario_in_window() {
         [ "$half" = "#86806C" ] || { echo "skin key's filled half is $half, expected #86806C" >&2; return 4; }
         window_report "$ox" "$oy" || return 6
         play_lights "$ox" "$oy" "$shots/brask-playing.png" || return 7
+        wxyz_opens "$ox" "$oy" "$shots/brask-wxyz.png" || return 11
       fi
       # The window manager's close request, as its close button sends it.
       wmctrl -i -c "$wid"
@@ -210,6 +212,24 @@ play_lights() {
   import -window root "$3"
   local after=$(pixel "$3" $(( $1 + 770 )) $(( $2 + 20 )))
   [ "$after" = "$lit" ] || { echo "PLAY is $after in the screenshot, expected $lit" >&2; return 1; }
+}
+
+# The pad's fill in the BRASK colours.
+pad_fill="#0F0E0B"
+
+# The WXYZ key (face 1091, 29) opens the pad's dock at (240, 436): a bare spot of its pad
+# (face 580, 515), on the WIRE plate before, shows the pad's fill. Esc closes it again.
+wxyz_opens() {
+  local x=$(( $1 + 580 )) y=$(( $2 + 515 ))
+  local before
+  before=$(pixel_now "$x" "$y")
+  [ "$before" != "$pad_fill" ] || { echo "the spot shows the pad's fill before the WXYZ key was clicked" >&2; return 1; }
+  xdotool mousemove $(( $1 + 1091 )) $(( $2 + 29 )) click 1
+  xdotool mousemove $(( $1 + 600 )) $(( $2 + 200 )) # off the key
+  wait_for "[ \"\$(pixel_now $x $y)\" = '$pad_fill' ]" 10 || { echo "the WXYZ dock did not open at (240, 436)" >&2; return 1; }
+  import -window root "$3"
+  xdotool key Escape
+  wait_for "[ \"\$(pixel_now $x $y)\" = '$before' ]" 10 || { echo "Esc did not close the WXYZ dock" >&2; return 1; }
 }
 
 # The skin key (face 1144, 29) opens the view menu, a window of its own.

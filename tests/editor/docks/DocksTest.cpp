@@ -79,7 +79,7 @@ TEST (Docks, OpeningEachClosesTheOthersInItsOwnOrder)
     } rows[] = {
         { Dock::random, "RANDOM", { "HISTORY", "RESET", "WXYZ", "VAIVEN" }, true, true },
         { Dock::reset, "RESET", { "HISTORY", "RANDOM", "WXYZ", "VAIVEN" }, false, true },
-        { Dock::wxyz, "WXYZ", { "RANDOM", "RESET", "VAIVEN", "HISTORY" }, false, false },
+        { Dock::wxyz, "WXYZ", { "RANDOM", "RESET", "VAIVEN", "HISTORY" }, false, true },
         { Dock::vaiven, "VAIVEN", { "RANDOM", "RESET", "WXYZ", "HISTORY" }, false, false },
         { Dock::history, "HISTORY", { "RANDOM", "RESET", "WXYZ", "VAIVEN" }, false, true },
     };
@@ -174,14 +174,26 @@ TEST (Docks, EachCloseHookClosesItsDockOnceAfterItReturns)
 
 TEST (Docks, ASkinSwitchBuildsAgainOnlyThePadsDock)
 {
-    EditorRig rig;
-    auto& e = *rig;
-    Closings closings;
-    openAllBut (e, closings);
-    e.applySkin (Skin::vesk);
-    EXPECT_EQ (closings.order, juce::StringArray ("WXYZ")); // its panel goes, to come back in the new colours
-    for (const auto dock : { Dock::random, Dock::reset, Dock::vaiven, Dock::history })
-        EXPECT_TRUE (e.isDockOpen (dock));
+    // Each dock open alone, as the toggles keep them: it stays open through the switch,
+    // the pad's as a new panel in the new colours, the others as they were.
+    for (const auto& [open, name] : everyDock)
+    {
+        SCOPED_TRACE (name);
+        EditorRig rig;
+        auto& e = *rig;
+        Closings setUp; // the others' closings, before the switch
+        openAllBut (e, setUp);
+        for (const auto& [other, otherName] : everyDock)
+            if (other != open)
+                e.toggleDock (other);
+        Closings closings;
+        closings.watch (e.openDock (open), name);
+
+        e.applySkin (Skin::vesk);
+        EXPECT_EQ (closings.order, open == Dock::wxyz ? juce::StringArray ("WXYZ") : juce::StringArray());
+        for (const auto& [dock, dockName] : everyDock)
+            EXPECT_EQ (e.isDockOpen (dock), dock == open) << dockName;
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F (PanelRender, TheDotIsInkAtRestAndAccentWhileHeld)
         SCOPED_TRACE (skinName (skin));
         const SkinScope scope (skin);
         const auto& palette = currentPalette();
-        PanelRig rig (paletteStyle (palette));
+        PanelRig rig (wxyzStyle (palette));
         auto& p = *rig;
 
         const auto resting = paintOnFace (p);
@@ -66,7 +66,7 @@ TEST_F (PanelRender, APadThatIsOffIsVeiled)
 {
     const SkinScope scope (Skin::brask);
     const auto& palette = currentPalette();
-    PanelRig rig (paletteStyle (palette));
+    PanelRig rig (wxyzStyle (palette));
     rig.click (rig->onKey);
 
     const auto image = paintOnFace (*rig);
@@ -81,7 +81,7 @@ TEST_F (PanelRender, ATrailPointFadesOutWithin25Ticks)
 {
     const SkinScope scope (Skin::brask);
     const auto& palette = currentPalette();
-    PanelRig rig (paletteStyle (palette));
+    PanelRig rig (wxyzStyle (palette));
     auto& p = *rig;
 
     // A point left at (0.3, 0.3), then the dot moved away from it.
@@ -110,7 +110,7 @@ TEST_F (PanelRender, ATrailPointFadesOutWithin25Ticks)
 TEST_F (PanelRender, CornersADriveAndAPlainStyleToLookAt)
 {
     const SkinScope scope (Skin::vesk);
-    PanelRig corners (paletteStyle (currentPalette()));
+    PanelRig corners (wxyzStyle (currentPalette()));
     corners.engine().applyTemplate (corners.engine().setup.factoryTemplates[8], false);
     corners->refresh();
     corners.pad.moveAxis (0, 0.8f);
@@ -130,7 +130,7 @@ TEST_F (PanelRender, CornersADriveAndAPlainStyleToLookAt)
     };
     EXPECT_GT (strongest (corners.at (1.0f, 1.0f)), strongest (corners.at (0.0f, 0.0f)) + 0.02);
 
-    PanelRig driven (paletteStyle (currentPalette()));
+    PanelRig driven (wxyzStyle (currentPalette()));
     driven.engine().setDrive (true);
     driven.engine().set ("shape", 5); // DRIFT draws its circle
     driven.pad.moveAxis (2, 0.6f);

@@ -2,16 +2,17 @@
 
 // The WXYZ panel at its dock size (700 x 300) on the pad engine rig, with the setup the
 // instrument gives (its twelve factory templates and its target groups), a templates
-// file of its own, and hooks that record what the panel asks of its owner.
+// file of its own, and hooks that record what the panel asks of its owner. The look the
+// editor hands it is the editor's own mapping (wxyzStyle), from a header that needs
+// only the pad and look libraries.
 #include "tests/pad/PadRig.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/TempFolder.h"
 
+#include "editor/docks/WxyzStyle.h"
 #include "pad/panel/PadCoordinates.h"
 #include "pad/panel/Panel.h"
 #include "processor/pad/PadSetup.h"
-#include "ui/look/Legible.h"
-#include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 
 #include <functional>
@@ -20,25 +21,6 @@
 
 namespace vesk::test
 {
-
-// The Style as the editor builds it from a skin's palette and its look.
-inline vesk::pad::Style paletteStyle (const vesk::tolvane::Palette& palette)
-{
-    using Role = vesk::tolvane::Palette::Role;
-    vesk::pad::Style style;
-    style.title = "WXYZ";
-    style.background = palette[Role::background];
-    style.padFace = palette[Role::well];
-    style.ink = palette[Role::ink];
-    style.dim = vesk::legible::reach (palette[Role::dim], palette[Role::panel], 5.0f);
-    style.accent = palette[Role::accent];
-    style.line = palette[Role::track];
-    style.font = [] (float height) { return vesk::tolvane::LookAndFeel::font (height); };
-    style.drawPanel = [] (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title) {
-        vesk::tolvane::LookAndFeel::drawPanel (g, area, title);
-    };
-    return style;
-}
 
 // One call of the panel's MIDI hook.
 struct MidiAsk
