@@ -1,7 +1,7 @@
 // The editor's record of its docks, seen from outside: the order in which opening each
 // dock closes the others (and whether it hides the credits first), the order THANK YOU
 // closes them in, the posted close every dock's hook makes, and what a skin switch does.
-// Every dock is opened at once, as only the stand-ins allow, and each one's deletion is
+// Every dock is opened at once, as no toggle would leave them, and each one's deletion is
 // recorded, so an order shows as the order the docks went.
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/StandInDocks.h"
@@ -59,7 +59,7 @@ void openAllBut (VeskTolvaneEditor& e, Closings& closings, std::optional<Dock> e
     {
         if (dock == except)
         {
-            e.toggleDock (dock); // the stand-ins and HISTORY all close when asked
+            e.toggleDock (dock); // every toggle closes its open dock when asked
             continue;
         }
         ASSERT_TRUE (e.isDockOpen (dock)) << name;
@@ -91,17 +91,19 @@ TEST (Docks, OpeningEachClosesTheOthersInItsOwnOrder)
         Closings closings;
         openAllBut (e, closings, r.dock);
 
-        // HISTORY opens through its toggle. The others' toggles cannot open their stand-ins,
-        // so their first step, which the toggle takes before it opens its dock, runs alone.
-        if (r.dock == Dock::history)
-            e.toggleHistory();
+        // HISTORY and VAIVEN open through their toggles. The others' toggles cannot open
+        // their docks yet, so their first step, which the toggle takes before it opens its
+        // dock, runs alone.
+        const bool opensItself = r.dock == Dock::history || r.dock == Dock::vaiven;
+        if (opensItself)
+            e.toggleDock (r.dock);
         else
             e.closeOtherDocks (r.dock);
 
         EXPECT_EQ (closings.order, r.closes);
         EXPECT_EQ (e.thanksPage.isVisible(), ! r.hidesCredits);
         for (const auto& [dock, name] : everyDock)
-            EXPECT_EQ (e.isDockOpen (dock), dock == Dock::history && r.dock == Dock::history) << name;
+            EXPECT_EQ (e.isDockOpen (dock), opensItself && dock == r.dock) << name;
     }
 }
 

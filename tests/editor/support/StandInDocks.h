@@ -2,10 +2,10 @@
 
 // The docks made as bare as their classes allow, to see which toggle closes what.
 #include "editor/TolvaneEditor.h"
+#include "editor/vaiven/VaivenDock.h"
 #include "pad/panel/Panel.h"
 #include "processor/VeskTolvaneProcessor.h"
 #include "ui/random/RandomDock.h"
-#include "ui/standins/VaivenDock.h"
 
 #include <memory>
 
@@ -26,12 +26,18 @@ inline std::unique_ptr<pad::Panel> plainWxyzPanel (VeskTolvaneEditor& e)
     return std::make_unique<pad::Panel> (*e.processor.padEngine, pad::Style {}, nullptr, nullptr);
 }
 
-// Every dock but HISTORY open at once, as only the stand-ins allow.
+// The real VAIVEN dock on the editor's processor, with no hooks.
+inline std::unique_ptr<tolvane::ui::VaivenDock> plainVaivenDock (VeskTolvaneEditor& e)
+{
+    return std::make_unique<tolvane::ui::VaivenDock> (e.processor);
+}
+
+// Every dock but HISTORY open at once, as no toggle would leave them.
 inline void openStandInDocks (VeskTolvaneEditor& e)
 {
     e.randomDock = emptyRandomDock();
     e.resetDock = emptyRandomDock();
-    e.vaivenDock = std::make_unique<tolvane::ui::VaivenDock>();
+    e.vaivenDock = plainVaivenDock (e);
     e.wxyzPanel = plainWxyzPanel (e);
 }
 
