@@ -8,6 +8,7 @@
 #include "tests/editor/support/Presses.h"
 #include "tests/editor/support/StandInDocks.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/OffscreenRender.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,11 @@ TEST (VaivenDock, OnTheDisplayItOpensInPlaceTakesTheFocusAndLeavesTheKeyLit)
     ASSERT_TRUE (pumpUntil ([&] { return e.vaivenDock != nullptr; }));
     EXPECT_EQ (e.vaivenDock->getBounds(), dockPlace);
     EXPECT_TRUE (e.vaivenDock->isShowing());
+    // Where the window shows it: the face's place, scaled as the face is.
+    const auto shownAt = e.getLocalPoint (e.vaivenDock.get(), juce::Point<float>());
+    const auto expected = dockPlace.getPosition().toFloat().transformedBy (e.content.getTransform());
+    EXPECT_NEAR (shownAt.x, expected.x, 0.5f);
+    EXPECT_NEAR (shownAt.y, expected.y, 0.5f);
     EXPECT_TRUE (pumpUntil ([&] { return e.vaivenDock->hasKeyboardFocus (true); }, 3000));
 
     // Esc, where the focus is: closed through the posted call, the focus back on the editor.
@@ -171,6 +177,26 @@ TEST (VaivenDock, OnTheDisplayItOpensInPlaceTakesTheFocusAndLeavesTheKeyLit)
     EXPECT_TRUE (e.vaivenKey.getToggleState());
     pump (100); // the timer's lamp agrees
     EXPECT_TRUE (e.vaivenKey.getToggleState());
+}
+
+TEST (VaivenDock, RenderedOnTheFace)
+{
+    EditorRig rig;
+    auto& e = *rig;
+    auto& p = *rig.processor;
+    VeskTolvaneProcessor::Shore shore;
+    shore.name = "MACHINE ROOM";
+    const auto knobs = p.currentValues();
+    std::copy (knobs.begin(), knobs.end(), shore.values);
+    std::array<std::optional<VeskTolvaneProcessor::Shore>, numShores> shores;
+    shores[1] = shore;
+    p.putShores (shores);
+    setReal (p, global::vaivenOn, 1.0f);
+    p.ferry.vaivenPosition = 0.3f;
+    e.toggleVaiven();
+    e.setSize (1180, 760);
+    writePng (render (e), "editor-with-vaiven");
+    SUCCEED();
 }
 
 } // namespace
