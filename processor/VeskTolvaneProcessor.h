@@ -102,6 +102,10 @@ public:
     // One transaction named transactionName (already made by HistoryPanel::name): every
     // parameter more than 1e-6 away from its value is set inside a change gesture.
     void setValues (const Values& newValues, const juce::String& transactionName);
+    // Parameter index's value in real units, from its parameter object (not the audio
+    // block's snapshot); all of them.
+    float currentValue (int index) const;
+    Values currentValues() const;
     // Values (but TEMPO and VAIVEN), parts, pattern and names of a factory preset.
     void loadFactoryPreset (int index);
     // A hit on both engines' queues; a queue holding 64 hits drops it.
@@ -279,9 +283,6 @@ private:
     void makePadEngine();
     void makeMidiMap(); // with the front-panel jobs and the product description
 
-    // Parameter index's value in real units, from its parameter object; all of them.
-    float currentValue (int index) const;
-    Values currentValues() const;
     void snapshotValues() noexcept;
     void captureTake (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyMidi (const juce::MidiBuffer& midi) noexcept;

@@ -10,4 +10,10 @@ juce::File getProductFolder()
         .getChildFile ("VESK TOLVANE");
 }
 
+juce::Array<juce::File> listUserFiles (const juce::File& folder, const juce::String& pattern)
+{
+    // Not recursive, so the links choice only keeps the listing from entering any.
+    return folder.findChildFiles (juce::File::findFiles, false, pattern, juce::File::FollowSymlinks::no);
+}
+
 } // namespace vesk::tolvane

@@ -9,4 +9,9 @@ namespace vesk::tolvane
 // parts, presets, kits, sequences and takes.
 juce::File getProductFolder();
 
+// The files matching pattern directly inside folder (never in its subfolders, nor
+// folders themselves), in the order the folder listing gives them; empty when the
+// folder is missing.
+juce::Array<juce::File> listUserFiles (const juce::File& folder, const juce::String& pattern);
+
 } // namespace vesk::tolvane

@@ -28,7 +28,8 @@ bool VeskTolvaneEditor::handlesOwnGestures (const juce::Component* c) const
     return c != nullptr
            && (c == &braskView || c == &kitView || c == &drawerView
                || c->findParentComponentOfClass<ui::DrawerView>() != nullptr
-               || c->findParentComponentOfClass<ui::RandomDock>() != nullptr);
+               || c->findParentComponentOfClass<ui::RandomDock>() != nullptr
+               || dynamic_cast<const ui::VaivenStrip*> (c) != nullptr);
 }
 
 void VeskTolvaneEditor::mouseDown (const juce::MouseEvent& e)

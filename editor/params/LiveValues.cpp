@@ -5,13 +5,7 @@ namespace vesk::tolvane
 
 VeskTolvaneProcessor::Values liveValues (const VeskTolvaneProcessor& processor)
 {
-    VeskTolvaneProcessor::Values values;
-    for (int i = 0; i < numParams; ++i)
-    {
-        const auto* parameter = processor.params[(size_t) i];
-        values[(size_t) i] = parameter->convertFrom0to1 (parameter->getValue());
-    }
-    return values;
+    return processor.currentValues();
 }
 
 juce::String valueText (const VeskTolvaneProcessor& processor, int index, float value)

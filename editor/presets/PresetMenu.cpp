@@ -27,16 +27,6 @@ void addFactoryPresets (juce::PopupMenu& menu, const std::function<bool (int ind
     }
 }
 
-void addFileSubMenu (juce::PopupMenu& menu, const juce::String& title, const juce::Array<juce::File>& files, int firstId)
-{
-    if (files.isEmpty())
-        return;
-    juce::PopupMenu sub;
-    for (int k = 0; k < files.size(); ++k)
-        sub.addItem (firstId + k, files.getReference (k).getFileNameWithoutExtension());
-    menu.addSubMenu (title, sub);
-}
-
 juce::PopupMenu buildPresetMenu (const Held& held, const juce::Array<juce::File>& userPresets)
 {
     const auto& presets = getFactoryPresets();

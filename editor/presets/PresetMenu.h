@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/records/Held.h"
+#include "ui/menus/FileSubMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,10 +22,6 @@ juce::String groupHeading (const juce::String& group);
 
 // Adds the factory presets, a heading wherever the group changes; ticked says which.
 void addFactoryPresets (juce::PopupMenu& menu, const std::function<bool (int index)>& ticked);
-
-// A submenu of files, one item each named by the file without extension, ids firstId
-// and on; nothing when there are none.
-void addFileSubMenu (juce::PopupMenu& menu, const juce::String& title, const juce::Array<juce::File>& files, int firstId);
 
 // The preset menu for the held state (its program and preset name tick a factory entry)
 // and the user's preset files.

@@ -28,12 +28,6 @@ juce::File folderOf (UserFileKind kind)
     return VeskTolvaneProcessor::getUserPresetFolder();
 }
 
-juce::Array<juce::File> listUserFiles (const juce::File& folder, const juce::String& pattern)
-{
-    // Not recursive, so the links choice only keeps the listing from entering any.
-    return folder.findChildFiles (juce::File::findFiles, false, pattern, juce::File::FollowSymlinks::no);
-}
-
 juce::Array<juce::File> listUserFiles (UserFileKind kind)
 {
     return listUserFiles (folderOf (kind), juce::String ("*.") + wordsOf (kind).extension);

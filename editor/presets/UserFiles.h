@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/params/UserFolders.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 // The player's own preset, kit and sequence files: the three folders, how they are
@@ -29,11 +31,6 @@ const UserFileWords& wordsOf (UserFileKind kind);
 
 // The folder of that kind (named, not made).
 juce::File folderOf (UserFileKind kind);
-
-// The files matching pattern directly inside folder (never in its subfolders, nor
-// folders themselves), in the order the folder listing gives them; empty when the
-// folder is missing.
-juce::Array<juce::File> listUserFiles (const juce::File& folder, const juce::String& pattern);
 
 // The files of that kind: its extension in its folder.
 juce::Array<juce::File> listUserFiles (UserFileKind kind);

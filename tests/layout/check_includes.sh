@@ -5,12 +5,14 @@
 # The order, written here once. A folder includes itself and the folders on the lines
 # above it, never the others on its own line nor any below it. A subfolder on a line
 # of its own is a library that stands apart from the rest of its folder: the learn and
-# links menus (editor/midi) stand on the processor, and the rest of the editor on them.
+# links menus (editor/midi) stand on the processor, the VAIVEN dock (editor/vaiven) on
+# them, and the rest of the editor on both.
 layers=(
   "core"
   "midi pad ui"
   "processor"
   "editor/midi"
+  "editor/vaiven"
   "editor"
   "tests"
   "bench"

@@ -75,13 +75,12 @@ TEST (Docks, OpeningEachClosesTheOthersInItsOwnOrder)
         const char* name;
         juce::StringArray closes;
         bool hidesCredits;
-        bool opens; // its toggle opens it; a stand-in's only closes
     } rows[] = {
-        { Dock::random, "RANDOM", { "HISTORY", "RESET", "WXYZ", "VAIVEN" }, true, true },
-        { Dock::reset, "RESET", { "HISTORY", "RANDOM", "WXYZ", "VAIVEN" }, false, true },
-        { Dock::wxyz, "WXYZ", { "RANDOM", "RESET", "VAIVEN", "HISTORY" }, false, true },
-        { Dock::vaiven, "VAIVEN", { "RANDOM", "RESET", "WXYZ", "HISTORY" }, false, false },
-        { Dock::history, "HISTORY", { "RANDOM", "RESET", "WXYZ", "VAIVEN" }, false, true },
+        { Dock::random, "RANDOM", { "HISTORY", "RESET", "WXYZ", "VAIVEN" }, true },
+        { Dock::reset, "RESET", { "HISTORY", "RANDOM", "WXYZ", "VAIVEN" }, false },
+        { Dock::wxyz, "WXYZ", { "RANDOM", "RESET", "VAIVEN", "HISTORY" }, false },
+        { Dock::vaiven, "VAIVEN", { "RANDOM", "RESET", "WXYZ", "HISTORY" }, false },
+        { Dock::history, "HISTORY", { "RANDOM", "RESET", "WXYZ", "VAIVEN" }, false },
     };
     for (const auto& r : rows)
     {
@@ -92,18 +91,12 @@ TEST (Docks, OpeningEachClosesTheOthersInItsOwnOrder)
         Closings closings;
         openAllBut (e, closings, r.dock);
 
-        // A dock that is built opens through its toggle. The stand-ins' toggles cannot open
-        // them, so their first step, which the toggle takes before it opens its dock, runs
-        // alone.
-        if (r.opens)
-            e.toggleDock (r.dock);
-        else
-            e.closeOtherDocks (r.dock);
+        e.toggleDock (r.dock);
 
         EXPECT_EQ (closings.order, r.closes);
         EXPECT_EQ (e.thanksPage.isVisible(), ! r.hidesCredits);
         for (const auto& [dock, name] : everyDock)
-            EXPECT_EQ (e.isDockOpen (dock), dock == r.dock && r.opens) << name;
+            EXPECT_EQ (e.isDockOpen (dock), dock == r.dock) << name;
     }
 }
 

@@ -108,7 +108,6 @@ TEST (ChipDocks, AStateStoredBeforeTheEditorCameIsTheOneTheyOpenWith)
 
 TEST (ChipDocks, EveryOtherDockAndThankYouCloseThemStoringTheirState)
 {
-    // The first step of the WXYZ and VAIVEN toggles, which open docks not built here.
     const struct
     {
         const char* name;
@@ -119,8 +118,8 @@ TEST (ChipDocks, EveryOtherDockAndThankYouCloseThemStoringTheirState)
         { "HISTORY", [] (VeskTolvaneEditor& e) { e.historyKey.onClick(); }, false },
         { "RANDOM", [] (VeskTolvaneEditor& e) { e.randomKey.onClick(); }, false },
         { "RESET", [] (VeskTolvaneEditor& e) { e.resetKey.onClick(); }, false },
-        { "WXYZ", [] (VeskTolvaneEditor& e) { e.closeOtherDocks (Dock::wxyz); }, false },
-        { "VAIVEN", [] (VeskTolvaneEditor& e) { e.closeOtherDocks (Dock::vaiven); }, false },
+        { "WXYZ", [] (VeskTolvaneEditor& e) { e.wxyzKey.onClick(); }, false },
+        { "VAIVEN", [] (VeskTolvaneEditor& e) { e.vaivenKey.onClick(); }, false },
     };
     for (const auto& d : chipDocks)
         for (const auto& o : openers)

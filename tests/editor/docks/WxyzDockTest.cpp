@@ -57,7 +57,7 @@ TEST (WxyzDock, OpeningClosesTheDockThatIsOpen)
         { "nothing", [] (auto&) {}, [] (auto&) { return false; } },
         { "RANDOM", [] (auto& e) { e.toggleRandomDock(); }, [] (auto& e) { return e.randomDock != nullptr; } },
         { "RESET", [] (auto& e) { e.toggleResetPanel(); }, [] (auto& e) { return e.resetDock != nullptr; } },
-        { "VAIVEN", [] (auto& e) { e.vaivenDock = std::make_unique<ui::VaivenDock>(); },
+        { "VAIVEN", [] (auto& e) { e.toggleVaiven(); },
           [] (auto& e) { return e.vaivenDock != nullptr; } },
         { "HISTORY", [] (auto& e) { e.toggleHistory(); }, [] (auto& e) { return e.historyPanel != nullptr; } },
     };

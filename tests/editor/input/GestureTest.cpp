@@ -200,6 +200,8 @@ TEST_F (Gestures, ViewsAndDocksWithGesturesOfTheirOwnAreLeftAlone)
     e.content.addAndMakeVisible (*dock);
     dock->setBounds (24, 560, 688, 176);
     inDock.setBounds (10, 10, 40, 20);
+    e.toggleVaiven();
+    ASSERT_NE (e.vaivenDock, nullptr);
 
     const struct
     {
@@ -213,6 +215,10 @@ TEST_F (Gestures, ViewsAndDocksWithGesturesOfTheirOwnAreLeftAlone)
         { "inside the drawer", &e.drawerView.list, false },
         { "inside a RANDOM dock", &inDock, false },
         { "a RANDOM dock's own ground", dock.get(), true },
+        { "the VAIVEN strip", &e.vaivenDock->strip, false },
+        { "a VAIVEN key", &e.vaivenDock->keepKey, true },
+        { "a VAIVEN switch", &e.vaivenDock->tideKey, true },
+        { "a VAIVEN box", &e.vaivenDock->routeBox, true },
         { "a knob", &knobFor (e, slot::hard), true },
         { "the face", &e.content, true },
     };

@@ -39,7 +39,7 @@ const std::vector<Rung>& rungs()
         { "RESET", [] (auto& e, auto&) { e.resetDock = ui::makeResetDock(); }, [] (auto& e, auto&) { return e.resetDock == nullptr; }, "" },
         { "WXYZ", [] (auto& e, auto&) { e.wxyzPanel = plainWxyzPanel (e); },
           [] (auto& e, auto&) { return e.wxyzPanel == nullptr; }, "" },
-        { "VAIVEN", [] (auto& e, auto&) { e.vaivenDock = std::make_unique<ui::VaivenDock>(); },
+        { "VAIVEN", [] (auto& e, auto&) { e.vaivenDock = plainVaivenDock (e); },
           [] (auto& e, auto&) { return e.vaivenDock == nullptr; }, "" },
         { "HISTORY", [] (auto& e, auto&) { e.historyPanel = std::make_unique<ui::HistoryPanel> (e.processor.undoManager); },
           [] (auto& e, auto&) { return e.historyPanel == nullptr; }, "" },

@@ -16,6 +16,7 @@ namespace
 using namespace vesk::tolvane;
 using vesk::test::controlOf;
 using vesk::test::EditorRig;
+using vesk::test::plainVaivenDock;
 using vesk::test::plainWxyzPanel;
 using vesk::test::setReal;
 
@@ -109,7 +110,7 @@ TEST (Polling, LampsFollowTheProcessor)
     p.engineA.running = false;
     p.midiMap->learnTarget = -1;
     setReal (p, global::vaivenOn, 0.0f);
-    e.vaivenDock = std::make_unique<ui::VaivenDock>(); // the dock alone lights it too
+    e.vaivenDock = plainVaivenDock (e); // the dock alone lights it too
     e.timerCallback();
     EXPECT_FALSE (e.playKey.getToggleState());
     EXPECT_EQ (e.playKey.getButtonText(), "PLAY");

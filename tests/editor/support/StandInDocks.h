@@ -4,10 +4,10 @@
 // editor builds them (closing one keeps its state text), the others as bare as their
 // classes allow.
 #include "editor/TolvaneEditor.h"
+#include "editor/vaiven/VaivenDock.h"
 #include "pad/panel/Panel.h"
 #include "processor/VeskTolvaneProcessor.h"
 #include "ui/random/TwoDocks.h"
-#include "ui/standins/VaivenDock.h"
 
 #include <memory>
 
@@ -20,13 +20,19 @@ inline std::unique_ptr<pad::Panel> plainWxyzPanel (VeskTolvaneEditor& e)
     return std::make_unique<pad::Panel> (*e.processor.padEngine, pad::Style {}, nullptr, nullptr);
 }
 
+// The real VAIVEN dock on the editor's processor, with no hooks.
+inline std::unique_ptr<tolvane::ui::VaivenDock> plainVaivenDock (VeskTolvaneEditor& e)
+{
+    return std::make_unique<tolvane::ui::VaivenDock> (e.processor);
+}
+
 // Every dock but HISTORY open at once, as no toggle would leave them; without their
 // hooks.
 inline void openStandInDocks (VeskTolvaneEditor& e)
 {
     e.randomDock = tolvane::ui::makeRandomDock();
     e.resetDock = tolvane::ui::makeResetDock();
-    e.vaivenDock = std::make_unique<tolvane::ui::VaivenDock>();
+    e.vaivenDock = plainVaivenDock (e);
     e.wxyzPanel = plainWxyzPanel (e);
 }
 
