@@ -2,6 +2,7 @@
 
 #include "editor/app/QuietJack.h"
 #include "editor/app/SavedState.h"
+#include "editor/fit/FreeShape.h"
 #include "editor/settings/SettingsFiles.h"
 
 #include <iostream>
@@ -67,6 +68,8 @@ void StandaloneApp::initialise (const juce::String&)
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
         properties.getUserSettings(), false, juce::String(), nullptr,
         juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+    vesk::fit::rememberOpeningPlace (*window);
+    xEvents = std::make_unique<XEventPump>();
     window->setVisible (true);
 }
 
@@ -91,6 +94,7 @@ void StandaloneApp::systemRequestedQuit()
 
 void StandaloneApp::shutdown()
 {
+    xEvents = nullptr;
     quitSignals = nullptr;
     windowlessHolder = nullptr;
     // The window saves its position, then its editor goes, then its holder with the

@@ -2,6 +2,7 @@
 
 #include "editor/app/QuitSignals.h"
 #include "editor/app/StandaloneWindow.h"
+#include "editor/app/XEventPump.h"
 
 #include <memory>
 
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<juce::StandaloneFilterWindow> window;
     std::unique_ptr<juce::StandalonePluginHolder> windowlessHolder;
     std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<XEventPump> xEvents; // with a window only
 };
 
 } // namespace vesk::brask

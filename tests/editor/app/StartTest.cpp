@@ -49,6 +49,24 @@ TEST (Start, KeysWorkBeforeAnyClick)
     EXPECT_EQ (run.processor().held.selectedPad, 2);
 }
 
+// The framework gives an activated window's focus to the window itself, and a key may
+// come before the editor's tick takes the focus from it: the window hands it on.
+TEST (Start, AKeyThatLandsOnTheWindowIsTheEditors)
+{
+    if (noDisplay())
+        GTEST_SKIP() << "needs a display";
+    StandaloneRun run;
+    ASSERT_TRUE (run.untilFitted());
+    auto* window = run.window();
+    ASSERT_EQ (run.processor().held.selectedPad, 0);
+    juce::Component::unfocusAllComponents();
+    ASSERT_FALSE (run.editor()->hasKeyboardFocus (true));
+    window->getPeer()->handleKeyPress (juce::KeyPress ('3', 0, '3'));
+    EXPECT_EQ (run.processor().held.selectedPad, 2);
+    // A key the editor does not use is no one's.
+    EXPECT_FALSE (window->getPeer()->handleKeyPress (juce::KeyPress ('a', 0, 'a')));
+}
+
 // The window's place, as the settings keep it and as the window stands.
 struct Place
 {
