@@ -10,6 +10,12 @@
 namespace vesk::brask
 {
 
+bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
+        && ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
 StandaloneApp::StandaloneApp()
 {
     properties.setStorageParameters (vesk::tolvane::applicationSettingsOptions());
@@ -54,7 +60,7 @@ void StandaloneApp::initialise (const juce::String&)
     dropDamagedState (*properties.getUserSettings());
 
     // The window needs a display: with none, the holder plays alone.
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    if (! hasDisplay())
     {
         std::cerr << "VESK BRASK: NO DISPLAY, RUNNING WITHOUT A WINDOW UNTIL SIGINT OR SIGTERM" << std::endl;
         windowlessHolder = createPluginHolder();

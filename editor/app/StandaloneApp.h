@@ -9,6 +9,11 @@
 namespace vesk::brask
 {
 
+// Whether there is a display to open the window on: DISPLAY names one and the framework
+// lists at least one screen there. With DISPLAY unset or empty the framework would try
+// ":0.0", a server that may be another user's or another run's, and open the window on it.
+bool hasDisplay();
+
 // The program's application object: it keeps the application settings, puts the
 // processor into the framework's standalone holder, opens the framework's window around
 // it (or, with no display, runs the holder alone) and saves and quits in a fixed order.

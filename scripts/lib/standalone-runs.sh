@@ -97,27 +97,44 @@ stable_origin() {
   echo "$now"
 }
 
-# Runs a command under a virtual display of its own, 1280 x 1024 x 24: the server picks
-# a free display number itself and says which (xvfb-run -a can pick the same number for
-# two runs started at once, and then one of them talks to the other's server). The
-# command runs with DISPLAY set; the server is ended by its process id.
+# Runs a command under a virtual display of its own, 1280 x 1024 x 24, with DISPLAY set.
+# The number is tried from one of this process's own upwards (never below 10: a program
+# with DISPLAY unset may look for :0): a number another server holds makes the new one
+# give up at once, and only a server that says it is ready is used (xvfb-run -a picks a
+# number first and starts the server after, so two runs started at once can pick the
+# same). Every server is ended by its process id, by the time in_display returns or by
+# stop_displays from a trap of a shell that exits early.
+display_pids=()
 in_display() {
-  local number_file status=0
+  local number_file status=0 number xvfb=""
   number_file=$(mktemp /tmp/vesk-display-XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-  local xvfb=$!
-  if ! wait_for "[ -s '$number_file' ]" 30; then
+  for number in $(seq $(( 10 + $$ % 500 )) $(( 60 + $$ % 500 ))); do
+    : >"$number_file"
+    Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    xvfb=$!
+    display_pids+=("$xvfb")
+    if wait_for "[ -s '$number_file' ] || ! kill -0 $xvfb" 30 && [ -s "$number_file" ]; then
+      break
+    fi
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
-    rm -f "$number_file"
-    echo "the virtual display did not start" >&2
-    return 3
-  fi
-  DISPLAY=":$(head -n 1 "$number_file")" "$@" || status=$?
+    xvfb=""
+  done
+  rm -f "$number_file"
+  [ -n "$xvfb" ] || { echo "the virtual display did not start" >&2; return 3; }
+  DISPLAY=":$number" "$@" || status=$?
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
-  rm -f "$number_file"
   return "$status"
+}
+
+stop_displays() {
+  local pid
+  for pid in "${display_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  display_pids=()
 }
 
 # Inside a display: starts openbox and waits until it manages windows (a window mapped

@@ -138,7 +138,13 @@ int main (int argc, char** argv)
     r.blocks.resize (r.wanted / 16 + 16);
     jack_set_process_callback (client, process, &r);
 
-    // Connected before the recorder runs, so the first block already holds the program.
+    if (jack_activate (client) != 0)
+    {
+        std::fprintf (stderr, "vesk_jack_record: cannot activate\n");
+        return 1;
+    }
+    // The server connects only the ports of a running client; the blocks before the
+    // connection hold silence.
     for (int i = 3; i < argc; ++i)
         if (jack_connect (client, argv[i], jack_port_name (r.ports[(size_t) (i - 3)])) != 0)
         {
@@ -146,11 +152,6 @@ int main (int argc, char** argv)
             jack_client_close (client);
             return 1;
         }
-    if (jack_activate (client) != 0)
-    {
-        std::fprintf (stderr, "vesk_jack_record: cannot activate\n");
-        return 1;
-    }
 
     // The recording's own length, and as long again for a server that falls behind.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (2.0 * seconds + 5.0);

@@ -1,28 +1,33 @@
 // The end-to-end runs' eyes and ears: what the program shows and keeps, read with the
 // program's own code, and what it played, measured.
 //
-//   vesk_probe colour SKIN ROLE [BRIGHTER]   a palette colour as #RRGGBB (SKIN brask or
+//   vesk_probe colour SKIN ROLE [brighter AMOUNT | over ROLE ALPHA]
+//                                            a palette colour as #RRGGBB (SKIN brask or
 //                                            vesk, ROLE 0..11), made brighter as the
-//                                            framework does when BRIGHTER is given
+//                                            framework does, or drawn at ALPHA (0..255)
+//                                            over another role's colour
 //   vesk_probe state SETTINGS                the XML in "filterState" of a settings file
 //   vesk_probe state-file FILE               the XML in a state file the window saved
 //   vesk_probe part FILE                     a part file read back: its name and modes
 //   vesk_probe json FILE                     whether the file parses as JSON
+//   vesk_probe preset-file OUT INDEX         writes factory preset INDEX as a preset file
+//                                            the player might keep (the processor's state
+//                                            document), through a processor of its own
 //   vesk_probe keys WAV KEYS                 strikes after the keys sent (see below)
-//   vesk_probe pattern WAV SETTINGS          strikes on the pattern's steps (see below)
+//   vesk_probe pattern WAV SETTINGS KEYS     strikes on the pattern's steps (see below)
 //
-// A recording is a WAV file made by vesk_jack_record, with its ".blocks" file. Every
-// recording is checked for NaN and for an offset: no 0.25 s window of a channel may have
-// a mean above -60 dBFS.
+// A recording is a WAV file made by vesk_jack_record, with its ".blocks" file; KEYS is
+// what vesk_send_keys said, one line a key: "KEY NANOSECONDS". Every recording is checked
+// for NaN and for an offset (see checkClean).
 //
-// keys: KEYS has one line a key sent, "KEY NANOSECONDS" (the digit and the wall clock
-// once the key had gone). Before the first key the recording is silent (below -80 dBFS);
-// each key gives a strike that starts within 30 ms of it and peaks above -30 dBFS.
+// keys: before the first key the recording is silent (below -80 dBFS); each key gives a
+// strike that starts within 30 ms of it and peaks above -30 dBFS.
 //
 // pattern: the settings' saved state, loaded into a processor of the program's own,
 // gives the tempo, RATE, SWING and the pattern. The recording holds PLAY from its first
-// step: every step on which some cell plays for sure gives a strike, and the gaps
-// between those strikes match the steps' times (swing included) within 3 ms.
+// step until the last of KEYS stopped it: every step on which some cell plays for sure
+// gives a strike, and the gaps between those strikes match the steps' times (swing
+// included) within 3 ms.
 //
 // Each check prints a line; a failed one starts "FAILED" and the exit status is 1.
 #include "core/params/ParamSpec.h"
@@ -146,30 +151,10 @@ std::optional<Recording> readRecording (const juce::File& wav)
     return r;
 }
 
-// No NaN, and no offset: every 0.25 s window of every channel has a mean below -60 dBFS.
-void checkClean (const Recording& r)
-{
-    long nans = 0;
-    double worst = -400.0;
-    const auto window = (size_t) (r.rate / 4);
-    for (const auto& x : r.channels)
-    {
-        nans += std::count_if (x.begin(), x.end(), [] (float v) { return std::isnan (v); });
-        for (size_t start = 0; start + window <= x.size(); start += window)
-        {
-            double sum = 0;
-            for (size_t i = start; i < start + window; ++i)
-                sum += x[i];
-            worst = std::max (worst, dB (std::abs (sum / (double) window)));
-        }
-    }
-    check (nans == 0, juce::String (nans) + " samples are NaN");
-    check (worst < -60.0, "the worst 0.25 s window mean is " + juce::String (worst, 1) + " dBFS, below -60 expected");
-}
-
-// Where a strike starts between two frames: the frame after which the signal's change
-// from sample to sample (its high end, where every strike begins) grows most against the
-// 10 ms before. Its strength is that growth as a ratio.
+// Where a strike starts between two frames: the first frame after which the signal's
+// change from sample to sample (its high end, where every strike begins) grows to at
+// least half its greatest growth in that span against the 10 ms before. The strength is
+// that greatest growth, as a ratio.
 struct Onset
 {
     double frame = -1;
@@ -184,20 +169,26 @@ Onset findOnset (const Recording& r, double from, double to)
     Onset best;
     if (first >= last)
         return best;
-    std::vector<double> d2 (m.size(), 0.0);
-    for (size_t i = 1; i < m.size(); ++i)
-        d2[i] = (double) (m[i] - m[i - 1]) * (m[i] - m[i - 1]);
-    std::vector<double> sum (m.size() + 1, 0.0);
-    for (size_t i = 0; i < m.size(); ++i)
-        sum[i + 1] = sum[i] + d2[i];
+    std::vector<double> sum ((size_t) (last - first + s + p + 2), 0.0);
+    const auto base = first - p - 1;
+    for (size_t i = 1; i < sum.size(); ++i)
+    {
+        const auto n = (size_t) (base + (long) i);
+        const auto d = n < m.size() && n > 0 ? (double) (m[n] - m[n - 1]) : 0.0;
+        sum[i] = sum[i - 1] + d * d;
+    }
+    const auto at = [&] (long n) { return sum[(size_t) (n - base)]; };
+    std::vector<double> ratios;
     for (long n = first; n <= last; ++n)
     {
-        const auto after = sum[(size_t) (n + s)] - sum[(size_t) n];
-        const auto before = (sum[(size_t) n] - sum[(size_t) (n - p)]) * s / p;
-        const auto ratio = after / (before + 1.0e-14);
-        if (ratio > best.strength)
-            best = { (double) n, ratio };
+        const auto after = at (n + s) - at (n);
+        const auto before = (at (n) - at (n - p)) * s / p;
+        ratios.push_back (after / (before + 1.0e-14));
     }
+    const auto greatest = *std::max_element (ratios.begin(), ratios.end());
+    for (size_t i = 0; i < ratios.size(); ++i)
+        if (ratios[i] >= 0.5 * greatest)
+            return { (double) (first + (long) i), greatest };
     return best;
 }
 
@@ -210,37 +201,83 @@ double peakBetween (const Recording& r, double from, double to)
     return peak;
 }
 
+// No NaN, and no offset: every quiet 0.25 s window of every channel (its peak below
+// -40 dBFS: the silence before the first strike, the tails after the sound has rung down)
+// has a mean below -60 dBFS. In a window as quiet as that no ringing above 13 Hz can
+// reach such a mean, while an offset of -60 dBFS shows in full. A loud window's mean says
+// nothing of an offset: a body's low modes alone give it far more (an offset-free 58 Hz
+// mode at -14 dBFS gives up to -47 dBFS over a quarter of a second); it is only told.
+void checkClean (const Recording& r)
+{
+    long nans = 0;
+    double worst = -400.0, loud = -400.0;
+    int quiet = 0;
+    const auto window = (size_t) (r.rate / 4);
+    for (const auto& x : r.channels)
+    {
+        nans += std::count_if (x.begin(), x.end(), [] (float v) { return std::isnan (v); });
+        for (size_t start = 0; start + window <= x.size(); start += window)
+        {
+            double sum = 0, peak = 0;
+            for (size_t i = start; i < start + window; ++i)
+            {
+                sum += x[i];
+                peak = std::max (peak, (double) std::abs (x[i]));
+            }
+            const auto mean = dB (std::abs (sum / (double) window));
+            if (dB (peak) < -40.0)
+                worst = std::max (worst, mean), ++quiet;
+            else
+                loud = std::max (loud, mean);
+        }
+    }
+    check (nans == 0, juce::String (nans) + " samples are NaN");
+    check (quiet >= 2 && worst < -60.0, "of " + juce::String (quiet) + " quiet channel windows of 0.25 s (peak below -40 dBFS), the worst mean is "
+                                            + juce::String (worst, 1) + " dBFS, below -60 expected");
+    std::cout << "        (the loud windows' worst mean: " << juce::String (loud, 1) << " dBFS, from the bodies' low modes)" << std::endl;
+}
+
+// "KEY NANOSECONDS" lines, as vesk_send_keys writes them.
+std::vector<std::pair<juce::String, double>> readKeys (const juce::File& file)
+{
+    std::vector<std::pair<juce::String, double>> keys;
+    for (const auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+    {
+        const auto fields = juce::StringArray::fromTokens (line, " ", "");
+        if (fields.size() == 2)
+            keys.emplace_back (fields[0], fields[1].getDoubleValue());
+    }
+    return keys;
+}
+
 int checkKeys (const Recording& r, const juce::File& keysFile)
 {
-    std::ifstream in (keysFile.getFullPathName().toStdString());
-    std::vector<std::pair<int, double>> keys;
-    int key;
-    double ns;
-    while (in >> key >> ns)
-        keys.emplace_back (key, ns);
+    const auto keys = readKeys (keysFile);
     if (keys.empty())
         return (check (false, "no keys were sent"), 1);
 
-    checkClean (r);
     const auto firstKey = r.frameAt (keys.front().second);
     const auto before = peakBetween (r, 0, firstKey);
-    check (dB (before) < -80.0, "before the first key the peak is " + juce::String (dB (before), 1) + " dBFS, below -80 expected");
+    check (dB (before) < -80.0, "before the first key (at " + juce::String (firstKey / r.rate, 3) + " s) the peak is "
+                                    + juce::String (dB (before), 1) + " dBFS, below -80 expected");
 
     const double ms = r.rate / 1000.0;
     for (const auto& [k, sent] : keys)
     {
-        // From shortly before the key's wall time (the clocks of the two processes agree
-        // only to a block's jitter) to 60 ms after it.
+        // From the moment the key went (the two programs' clocks agree to well under a
+        // block) to 60 ms after it.
         const auto at = r.frameAt (sent);
-        const auto onset = findOnset (r, at - 5 * ms, at + 60 * ms);
+        const auto onset = findOnset (r, at - 2 * ms, at + 60 * ms);
         const auto peak = peakBetween (r, onset.frame, onset.frame + 100 * ms);
         const auto delay = (r.wallAt (onset.frame) - sent) / 1.0e6;
         const bool struck = onset.strength > 10.0 && dB (peak) > -30.0;
-        check (struck, "key " + juce::String (k) + ": a strike peaking at " + juce::String (dB (peak), 1)
-                           + " dBFS (above -30 expected), rising " + juce::String (onset.strength, 0) + " times");
-        check (struck && delay <= 30.0 && delay > -12.0,
-               "key " + juce::String (k) + ": the strike starts " + juce::String (delay, 1) + " ms after the key, within 30 expected");
+        check (struck, "key " + k + " at " + juce::String (at / r.rate, 3) + " s: a strike at " + juce::String (onset.frame / r.rate, 3)
+                           + " s peaking at " + juce::String (dB (peak), 1) + " dBFS (above -30 expected), rising "
+                           + juce::String (onset.strength, 0) + " times");
+        check (struck && delay <= 30.0, "key " + k + ": the strike starts " + juce::String (delay, 1)
+                                            + " ms after the key, within 30 expected");
     }
+    checkClean (r);
     return failures == 0 ? 0 : 1;
 }
 
@@ -251,9 +288,9 @@ struct Step
     double seconds; // from the first step
 };
 
-int checkPattern (const Recording& r, const juce::File& settings)
+// KEYS holds the key that stopped PLAY: steps are checked up to it.
+int checkPattern (const Recording& r, const juce::File& settings, const juce::File& keysFile)
 {
-    checkClean (r);
     const auto state = savedState (settings);
     if (! state)
         return (check (false, "no saved state in " + settings.getFullPathName()), 1);
@@ -269,13 +306,22 @@ int checkPattern (const Recording& r, const juce::File& settings)
     std::cout << "        " << processor.held.presetName << ": " << bpm << " BPM, steps of " << step * 1000.0
               << " ms, swing " << swing << (value (global::seqOn) > 0.5 ? "" : ", PATTERN off") << std::endl;
 
-    // The steps on which some cell plays for sure, over the recording.
-    const double length = (double) r.mix.size() / r.rate;
+    // The first step: where the recording first comes out of silence.
+    const double ms = r.rate / 1000.0;
+    const auto loud = std::find_if (r.mix.begin(), r.mix.end(), [] (float v) { return std::abs (v) > 1.0e-3f; });
+    if (loud == r.mix.end())
+        return (check (false, "the recording is silent: PLAY played nothing"), 1);
+    const auto start = findOnset (r, (double) (loud - r.mix.begin()) - 20 * ms, (double) (loud - r.mix.begin()) + 2 * ms);
+
+    // The steps on which some cell plays for sure, up to 20 ms before the key that
+    // stopped PLAY.
+    const auto keys = readKeys (keysFile);
+    const auto stopped = keys.empty() ? (double) r.mix.size() : r.frameAt (keys.back().second);
     std::vector<Step> sure;
     for (int i = 0;; ++i)
     {
         const double t = (i + ((i & 1) != 0 ? swing : 0.0)) * step;
-        if (t > length - 0.5)
+        if (start.frame + t * r.rate > stopped - 20 * ms || start.frame + t * r.rate > (double) r.mix.size() - 20 * ms)
             break;
         for (int pad = 0; pad < numPads; ++pad)
         {
@@ -290,13 +336,6 @@ int checkPattern (const Recording& r, const juce::File& settings)
     if (value (global::seqOn) < 0.5 || sure.size() < 4 || sure.front().index != 0)
         return (check (false, "the pattern has no steps to check from its first"), 1);
 
-    // The first step: where the recording first comes out of silence.
-    const double ms = r.rate / 1000.0;
-    const auto loud = std::find_if (r.mix.begin(), r.mix.end(), [] (float v) { return std::abs (v) > 1.0e-3f; });
-    if (loud == r.mix.end())
-        return (check (false, "the recording is silent: PLAY played nothing"), 1);
-    const auto start = findOnset (r, (double) (loud - r.mix.begin()) - 20 * ms, (double) (loud - r.mix.begin()) + 2 * ms);
-
     double worst = 0;
     int missing = 0;
     auto last = start;
@@ -307,10 +346,11 @@ int checkPattern (const Recording& r, const juce::File& settings)
         if (onset.strength < 4.0)
         {
             ++missing;
+            last = {};
             check (false, "step " + juce::String (sure[k].index) + " at " + juce::String (sure[k].seconds, 3) + " s: no strike");
             continue;
         }
-        if (last.frame >= 0 && ! (k > 1 && sure[k - 1].index < 0))
+        if (last.frame >= 0)
         {
             const auto gap = (onset.frame - last.frame) / r.rate;
             const auto wanted = sure[k].seconds - sure[k - 1].seconds;
@@ -322,6 +362,7 @@ int checkPattern (const Recording& r, const juce::File& settings)
                              + " steps that play for sure gave a strike");
     check (worst <= 3.0, "the gaps between strikes differ from the steps' by at most " + juce::String (worst, 2)
                              + " ms, within 3 expected");
+    checkClean (r);
     return failures == 0 ? 0 : 1;
 }
 
@@ -338,8 +379,13 @@ int main (int argc, char** argv)
         if (role < 0 || role >= Palette::roleCount)
             return 2;
         auto c = palette[(Palette::Role) role];
-        if (args.size() >= 4)
-            c = c.brighter (args[3].getFloatValue());
+        if (args[3] == "brighter" && args.size() >= 5)
+            c = c.brighter (args[4].getFloatValue());
+        else if (args[3] == "over" && args.size() >= 6)
+            c = palette[(Palette::Role) std::clamp (args[4].getIntValue(), 0, (int) Palette::roleCount - 1)]
+                    .overlaidWith (c.withAlpha ((juce::uint8) std::clamp (args[5].getIntValue(), 0, 255)));
+        else if (args.size() >= 4)
+            return 2;
         std::cout << "#" << c.toDisplayString (false).toUpperCase() << std::endl;
         return 0;
     }
@@ -383,7 +429,17 @@ int main (int argc, char** argv)
         std::cout << "an object of " << parsed.getDynamicObject()->getProperties().size() << " properties" << std::endl;
         return 0;
     }
-    if ((command == "keys" || command == "pattern") && args.size() >= 3)
+    if (command == "preset-file" && args.size() >= 3)
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        VeskTolvaneProcessor processor;
+        processor.loadFactoryPreset (args[2].getIntValue());
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        return xml != nullptr && xml->writeTo (juce::File (args[1])) ? 0 : 1;
+    }
+    if ((command == "keys" && args.size() >= 3) || (command == "pattern" && args.size() >= 4))
     {
         const auto recording = readRecording (juce::File (args[1]));
         if (! recording)
@@ -391,8 +447,9 @@ int main (int argc, char** argv)
             std::cerr << "vesk_probe: " << args[1] << " (with its .blocks) does not read" << std::endl;
             return 1;
         }
-        return command == "keys" ? checkKeys (*recording, juce::File (args[2])) : checkPattern (*recording, juce::File (args[2]));
+        return command == "keys" ? checkKeys (*recording, juce::File (args[2]))
+                                 : checkPattern (*recording, juce::File (args[2]), juce::File (args[3]));
     }
-    std::cerr << "usage: vesk_probe colour|state|state-file|part|json|keys|pattern ..." << std::endl;
+    std::cerr << "usage: vesk_probe colour|state|state-file|part|json|preset-file|keys|pattern ..." << std::endl;
     return 2;
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace
 {
 
@@ -118,6 +121,25 @@ TEST (Start, AStartAndAQuitLeaveTheWindowWhereItWas)
             EXPECT_EQ (again.y, first.y);
         }
     }
+}
+
+// With DISPLAY unset the framework would look for ":0.0", which may be another server
+// than the player's (another user's, another run's): no display means no window.
+TEST (Start, DisplayUnsetOrEmptyIsNoDisplay)
+{
+    const auto* named = std::getenv ("DISPLAY");
+    const std::string display = named != nullptr ? named : "";
+    unsetenv ("DISPLAY");
+    EXPECT_FALSE (vesk::brask::hasDisplay());
+    setenv ("DISPLAY", "", 1);
+    EXPECT_FALSE (vesk::brask::hasDisplay());
+    if (! display.empty())
+    {
+        setenv ("DISPLAY", display.c_str(), 1);
+        EXPECT_EQ (vesk::brask::hasDisplay(), ! noDisplay());
+    }
+    else
+        unsetenv ("DISPLAY");
 }
 
 TEST (Start, WithNoSoundDeviceTheFirstTickSaysSoOnce)
