@@ -1,5 +1,5 @@
 #include "core/engine/Engine.h"
-#include "core/dsp/CpuFeatures.h"
+#include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
 #include "core/dsp/LinearRamp.h"
 #include "core/params/ParamSpec.h"
@@ -33,7 +33,7 @@ namespace
     // A voice's sub-block from its level and signal into the mix and the sends, panned;
     // false, and nothing added, when the voice went NaN or infinite. loudest is the
     // largest magnitude before the clip. Each sample is worked on alone, so vectors of
-    // four (baseline) or eight (AVX2) lanes give the same values; the checks run over
+    // four (baseline), eight (AVX2) or sixteen (AVX-512) lanes give the same values; the checks run over
     // whole vectors, the tail padded with silence.
     template <typename V>
     __attribute__ ((always_inline)) inline bool mixVoiceInto (const ramp::Values& level, const float* signal,
@@ -150,12 +150,27 @@ namespace
                                                spaceOut, echoOut, m, loudest);
     }
 
+    __attribute__ ((target ("avx512f")))
+    bool mixVoiceAvx512 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
+                         const ramp::Values& gainRight,
+                         float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
+                         Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    {
+        return mixVoiceInto<dsp::simd::Sixteen> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left,
+                                                 right, spaceOut, echoOut, m, loudest);
+    }
+
     using MixVoice = decltype (&mixVoiceBaseline);
 
     MixVoice chosenMixVoice() noexcept
     {
-        static const MixVoice best = dsp::processorHasAvx2() ? mixVoiceAvx2 : mixVoiceBaseline;
-        return best;
+        switch (dsp::activeClone())
+        {
+            case dsp::Clone::avx512: return mixVoiceAvx512;
+            case dsp::Clone::avx2: return mixVoiceAvx2;
+            case dsp::Clone::baseline: break;
+        }
+        return mixVoiceBaseline;
     }
 } // namespace
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/dsp/Clones.h"
 #include "core/engine/EngineBody.h"
 
 // The mode loops: a body's modes stepped through a run of samples with their state in
-// registers. Compiled twice, for plain x86-64 (SSE2) and for AVX2; both do the same
-// lane-wise multiplies and adds in the same order (no fused multiply-add), so a render
-// is the same bit for bit on every x86-64, and the engine uses the best the processor
-// offers.
+// registers. Compiled three times, for plain x86-64 (SSE2), for AVX2 and for AVX-512;
+// all do the same lane-wise multiplies and adds in the same order (no fused
+// multiply-add), so a render is the same bit for bit on every x86-64, and the engine
+// uses the widest the processor offers.
 namespace vesk::tolvane::modes
 {
 
@@ -20,8 +21,12 @@ struct Kernels
 
 extern const Kernels baseline; // any x86-64
 extern const Kernels avx2;     // only where the processor has AVX2
+extern const Kernels avx512;   // only where the processor has AVX-512
 
-// avx2 where the processor has it, else baseline; chosen once.
+// The clone's kernels.
+const Kernels& of (dsp::Clone clone) noexcept;
+
+// Those of the clone every cloned kernel runs (dsp::activeClone).
 const Kernels& chosen() noexcept;
 
 } // namespace vesk::tolvane::modes
