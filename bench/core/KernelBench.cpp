@@ -1,7 +1,7 @@
 // The mode loops alone, as the peer of everything else the engine spends its time on:
 // the 34 bodies of the worst case (17 voices, bodies A and B, 32 modes each) stepped
 // over 64-sample blocks as the voices step them once their strike is over (body A
-// rings on by itself, body B is driven by the wire), nothing else. Measured with the
+// rings on by itself, body B is driven by it through the wire), nothing else. Measured with the
 // kernels the engine chooses and with each clone by name, so that the clones can be
 // compared with each other on the same machine in one run; and with every body cut
 // to fewer modes, which must never cost more.
@@ -38,15 +38,13 @@ namespace
             {
                 bodyA[v] = engine->voices[v].bodyA;
                 bodyB[v] = engine->voices[v].bodyB;
+                leanGain[v] = 3.0f * scene.values[(size_t) padParam (engine->voices[v].pad, slot::wireAmount)];
             }
             for (int v = 0; v < Engine::numVoices; ++v)
             {
                 cut (bodyA[v], modes);
                 cut (bodyB[v], modes);
             }
-            juce::Random random (7);
-            for (auto& d : drive)
-                d = (random.nextFloat() * 2.0f - 1.0f) * 0.1f;
         }
 
         // The body's first `modes` modes alone, the rest silent, as a set with fewer
@@ -58,19 +56,19 @@ namespace
             body.count = std::min (body.count, modes);
         }
 
+        // Body A rings on, body B follows it through the LEAN wire.
         void run (const modes::Kernels& kernels) noexcept
         {
             for (int v = 0; v < Engine::numVoices; ++v)
             {
-                kernels.ring (bodyA[v], signal, block);
-                kernels.drive (bodyB[v], drive, y, block);
+                kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal, y, block);
                 benchmark::DoNotOptimize (signal);
                 benchmark::DoNotOptimize (y);
             }
         }
 
         EngineBody bodyA[Engine::numVoices], bodyB[Engine::numVoices];
-        alignas (64) float drive[block] {};
+        float leanGain[Engine::numVoices] {};
         alignas (64) float signal[block] {}, y[block] {};
     };
 

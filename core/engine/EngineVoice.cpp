@@ -661,44 +661,60 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
         }
     }
 
-    if (mix >= 1.0f)
-    {
-        if (excited)
-            voice.bodyA.stepBlock (impulse, drive, signal, m);
-        else
-            voice.bodyA.ringBlock (signal, m);
-    }
-    else if (excited)
-    {
-        // BODY A off lets the striker through at half level while body A's ring freezes.
-        for (int n = 0; n < m; ++n)
-            signal[n] = (impulse[n] + drive[n]) * 0.5f;
-    }
-    else
-    {
-        std::fill (signal, signal + m, 0.0f);
-    }
-
-    if (! wireOn)
-    {
-        voice.wireFeedback = 0.0f;
-        return;
-    }
-
     alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
-    if (wire.type == 0)
+    if (mix >= 1.0f && wireOn && wire.type != 2)
     {
-        // LEAN only drives body B, with body A's signal.
-        const float gain = 3.0f * wire.amount;
-        for (int n = 0; n < m; ++n)
-            driveB[n] = gain * signal[n];
-        voice.bodyB.driveBlock (driveB, y, m);
+        // LEAN and SYMPATHY drive body B with body A's signal: both bodies step at once.
+        if (wire.type == 1)
+        {
+            const float sympathy = 0.7f * wire.amount;
+            for (int n = 0; n < m; ++n)
+                impulseB[n] = sympathy * (excited ? impulse[n] : 0.0f);
+        }
+        const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
+        Body::stepWired (voice.bodyA, voice.bodyB, excited ? impulse : nullptr, drive, wire.type == 1 ? impulseB : nullptr,
+                         gain, signal, y, m);
     }
     else
     {
-        for (int n = 0; n < m; ++n)
-            wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
-        voice.bodyB.stepBlock (impulseB, driveB, y, m);
+        if (mix >= 1.0f)
+        {
+            if (excited)
+                voice.bodyA.stepBlock (impulse, drive, signal, m);
+            else
+                voice.bodyA.ringBlock (signal, m);
+        }
+        else if (excited)
+        {
+            // BODY A off lets the striker through at half level while body A's ring freezes.
+            for (int n = 0; n < m; ++n)
+                signal[n] = (impulse[n] + drive[n]) * 0.5f;
+        }
+        else
+        {
+            std::fill (signal, signal + m, 0.0f);
+        }
+
+        if (! wireOn)
+        {
+            voice.wireFeedback = 0.0f;
+            return;
+        }
+
+        if (wire.type == 0)
+        {
+            // LEAN only drives body B, with body A's signal.
+            const float gain = 3.0f * wire.amount;
+            for (int n = 0; n < m; ++n)
+                driveB[n] = gain * signal[n];
+            voice.bodyB.driveBlock (driveB, y, m);
+        }
+        else
+        {
+            for (int n = 0; n < m; ++n)
+                wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
+            voice.bodyB.stepBlock (impulseB, driveB, y, m);
+        }
     }
 
     // With no WIRE BACK and its limiter at rest, every sample would leave the loop's

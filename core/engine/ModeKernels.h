@@ -17,6 +17,13 @@ struct Kernels
     void (*step) (EngineBody&, const float* impulse, const float* drive, float* out, int length) noexcept;
     void (*drive) (EngineBody&, const float* drive, float* out, int length) noexcept;
     void (*ring) (EngineBody&, float* out, int length) noexcept;
+
+    // Body A rung (impulseA and driveA null) or stepped, then body B driven by gainB
+    // times A's output, with impulseB as its impulse unless that is null: the values of
+    // ring or step on A, then drive or step on B, done at once. signal receives A's
+    // output, y B's.
+    void (*wired) (EngineBody& a, EngineBody& b, const float* impulseA, const float* driveA, const float* impulseB,
+                   float gainB, float* signal, float* y, int length) noexcept;
 };
 
 extern const Kernels baseline; // any x86-64

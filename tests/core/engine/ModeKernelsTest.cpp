@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -116,5 +117,88 @@ TEST (ModeKernels, BodyWithoutModesOutputsSilenceOnEveryClone)
         kernels->drive (body, drive, out, 40);
         for (int n = 0; n < 64; ++n)
             EXPECT_EQ (out[n], n < 40 ? 0.0f : 1.0f) << n;
+    }
+}
+
+TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
+{
+    const auto clones = clonesHere();
+    if (clones.size() < 2)
+        GTEST_SKIP() << "this processor runs only the baseline clone";
+
+    const juce::ScopedNoDenormals noDenormals;
+    juce::Random random (11);
+    float impulse[64], drive[64], impulseB[64];
+    for (int n = 0; n < 64; ++n)
+    {
+        impulse[n] = n % 7 == 0 ? random.nextFloat() : 0.0f;
+        drive[n] = random.nextFloat() * 0.2f - 0.1f;
+        impulseB[n] = n % 5 == 0 ? random.nextFloat() * 0.3f : 0.0f;
+    }
+    impulse[3] = -0.0f;
+    impulseB[4] = -0.0f;
+
+    Part part;
+    part.f0 = 700.0f;
+    part.count = EngineBody::maxModes;
+    for (int i = 0; i < part.count; ++i)
+    {
+        part.ratio[i] = 1.0f + 0.7f * (float) i + 0.3f * random.nextFloat();
+        part.decay[i] = 0.1f + random.nextFloat();
+        part.amp[i] = 0.2f + random.nextFloat();
+    }
+
+    for (int modesA = 1; modesA <= EngineBody::maxModes; ++modesA)
+    {
+        // B with as many modes as A, with all 32, and with fewer than A.
+        for (const int modesB : { modesA, EngineBody::maxModes, std::max (1, modesA - 9) })
+        {
+            EngineBody startA, startB;
+            startA.set (part, 48000.0, part.f0, 1.0f, 0.5f, 0.3f, 0.2f, 0.1f, modesA, 0.0f, 0.0f);
+            startB.set (part, 48000.0, 1.3f * part.f0, 1.0f, 0.6f, 0.3f, 0.0f, 0.0f, modesB, 0.0f, 0.0f);
+            float out[64];
+            modes::baseline.step (startA, impulse, drive, out, 64);
+            modes::baseline.step (startB, impulseB, drive, out, 64);
+            startB.stateRe[0] = -0.0f;
+            // A silent mode above a quarter of the rate steps to -0 by itself, which an
+            // excitation meant for the other body must leave as it is.
+            for (auto* body : { &startA, &startB })
+                for (int i = body->count - 1; i >= 0; --i)
+                    if (body->poleRe[i] < 0.0f)
+                    {
+                        body->stateRe[i] = body->stateIm[i] = 0.0f;
+                        break;
+                    }
+
+            std::vector<EngineBody> as (clones.size(), startA), bs (clones.size(), startB);
+            int run = 0;
+            // Runs shorter than B's lag behind A, as long, just longer, and whole.
+            for (const int length : { 64, 1, 5, 6, 7, 13, 64, 2 })
+            {
+                for (int kind = 0; kind < 4; ++kind, ++run)
+                {
+                    const bool struckA = kind & 1, struckB = kind & 2;
+                    float expectedSignal[64], expectedY[64], signal[64], y[64];
+                    for (size_t c = 0; c < clones.size(); ++c)
+                    {
+                        clones[c]->wired (as[c], bs[c], struckA ? impulse : nullptr, struckA ? drive : nullptr,
+                                          struckB ? impulseB : nullptr, 0.37f, c == 0 ? expectedSignal : signal,
+                                          c == 0 ? expectedY : y, length);
+                        if (c == 0)
+                            continue;
+                        SCOPED_TRACE ("A " + juce::String (modesA) + " modes, B " + juce::String (modesB) + ", clone "
+                                      + juce::String ((int) c) + ", run " + juce::String (run) + ", kind "
+                                      + juce::String (kind) + ", " + juce::String (length) + " samples");
+                        ASSERT_TRUE (sameBits (signal, expectedSignal, length));
+                        ASSERT_TRUE (sameBits (y, expectedY, length));
+                        for (const auto* bodies : { &as, &bs })
+                        {
+                            ASSERT_TRUE (sameBits ((*bodies)[c].stateRe, (*bodies)[0].stateRe, EngineBody::maxModes));
+                            ASSERT_TRUE (sameBits ((*bodies)[c].stateIm, (*bodies)[0].stateIm, EngineBody::maxModes));
+                        }
+                    }
+                }
+            }
+        }
     }
 }
