@@ -333,6 +333,10 @@ namespace
         }
     }
 
+    // How far B runs behind A in the wired step (below), and the shortest run worth it.
+    constexpr int wiredLag = 6;
+    constexpr int minimumWiredLength = 32;
+
     // Bodies A and B of a voice side by side: register k holds group k of A in its lower
     // half and group k of B in its upper half, so one add gathers each body's lane j
     // over a group for both, and one pass of the lanes' own adds ends both sums. A group
@@ -482,7 +486,7 @@ namespace
                                                                               const float* impulseB, float gainB,
                                                                               float* signal, float* y, int length) noexcept
     {
-        constexpr int lag = 6;
+        constexpr int lag = wiredLag;
         [[maybe_unused]] constexpr __mmask16 laneA = 0x00ff;
         constexpr __mmask16 laneB = 0xff00;
         WiredModes<vectors, exciteA, exciteB, sameGroups> modes (a, b);
@@ -587,7 +591,7 @@ namespace
             wiredWideOf<exciteA, exciteB, false> (a, b, impulseA, driveA, impulseB, gainB, signal, y, length);
     }
 
-    // A body without modes has nothing to overlap: the bodies go one after the other.
+    // The bodies one after the other.
     template <typename Separate>
     __attribute__ ((always_inline)) inline void wiredInTurn (const Separate& kernels, EngineBody& a, EngineBody& b,
                                                              const float* impulseA, const float* driveA,
@@ -671,7 +675,9 @@ namespace
     {
         if (length <= 0)
             return;
-        if (a.count == 0 || b.count == 0)
+        // B's lag behind A costs a few samples of either body alone at each end, which
+        // short runs cannot repay, and a body without modes has nothing to overlap.
+        if (length < minimumWiredLength || a.count == 0 || b.count == 0)
         {
             wiredInTurn (Separate { stepAvx512, driveAvx512, ringAvx512 }, a, b, impulseA, driveA, impulseB, gainB,
                          signal, y, length);

@@ -172,8 +172,9 @@ TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
 
             std::vector<EngineBody> as (clones.size(), startA), bs (clones.size(), startB);
             int run = 0;
-            // Runs shorter than B's lag behind A, as long, just longer, and whole.
-            for (const int length : { 64, 1, 5, 6, 7, 13, 64, 2 })
+            // Short runs, which step the bodies in turn, runs about as short as the
+            // AVX-512 clone steps together, with odd and even lengths, and whole ones.
+            for (const int length : { 64, 1, 5, 31, 32, 33, 37, 38, 64, 2 })
             {
                 for (int kind = 0; kind < 4; ++kind, ++run)
                 {
