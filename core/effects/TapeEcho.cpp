@@ -200,8 +200,9 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     const bool filteredOutput = voicing.filteredOutput;
     const double shortestRead = 1.0, longestRead = length - lineMargin;
 
-    dsp::TurningSine wowSine (twoPi * wowPhase, twoPi * wowStep);
-    dsp::TurningSine flutterSine (twoPi * flutterPhase, twoPi * flutterStep);
+    // REVERSE reads no wow or flutter: its sines are not worked out.
+    auto wowSine = reversed ? dsp::TurningSine::still() : dsp::TurningSine (twoPi * wowPhase, twoPi * wowStep);
+    auto flutterSine = reversed ? dsp::TurningSine::still() : dsp::TurningSine (twoPi * flutterPhase, twoPi * flutterStep);
 
     // REVERSE's heads turn by 1 / window a sample; the window moves only while the
     // delay glides, so its reciprocal is worked out again only then.

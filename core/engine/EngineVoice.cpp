@@ -30,6 +30,64 @@ namespace
         right = std::sin (theta) * sqrt2;
     }
 
+    // Whether two records hold the same bytes, sixteen at a time in registers: a call
+    // of the library's memcmp for each voice's set-up costs more than the comparison.
+    template <typename Record>
+    inline bool sameBytes (const Record& a, const Record& b) noexcept
+    {
+        static_assert (sizeof (Record) % 16 == 0);
+        using Bits = dsp::simd::FourBits;
+        Bits differ {};
+        for (size_t at = 0; at < sizeof (Record); at += 16)
+        {
+            Bits x, y;
+            std::memcpy (&x, reinterpret_cast<const char*> (&a) + at, 16);
+            std::memcpy (&y, reinterpret_cast<const char*> (&b) + at, 16);
+            differ |= x ^ y;
+        }
+        return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+    }
+
+    // A vector's lanes folded in halves down to one, by add or by max.
+    template <typename V>
+    __attribute__ ((always_inline)) inline float sumOfLanes (const V& v) noexcept
+    {
+        using namespace dsp::simd;
+        if constexpr (widthOf<V> == 16)
+            return sumOfLanes<Eight> (__builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7)
+                                      + __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15));
+        else if constexpr (widthOf<V> == 8)
+            return sumOfLanes<Four> (__builtin_shufflevector (v, v, 0, 1, 2, 3) + __builtin_shufflevector (v, v, 4, 5, 6, 7));
+        else
+        {
+            const Four pairs = v + __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            return pairs[0] + pairs[1];
+        }
+    }
+
+    template <typename V>
+    __attribute__ ((always_inline)) inline float maxOfLanes (const V& v) noexcept
+    {
+        using namespace dsp::simd;
+        if constexpr (widthOf<V> == 16)
+        {
+            const Eight low = __builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+            const Eight high = __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+            return maxOfLanes<Eight> (high > low ? high : low);
+        }
+        else if constexpr (widthOf<V> == 8)
+        {
+            const Four low = __builtin_shufflevector (v, v, 0, 1, 2, 3), high = __builtin_shufflevector (v, v, 4, 5, 6, 7);
+            return maxOfLanes<Four> (high > low ? high : low);
+        }
+        else
+        {
+            const Four other = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            const Four pairs = other > v ? other : v;
+            return std::max (pairs[0], pairs[1]);
+        }
+    }
+
     // A voice's sub-block from its level and signal into the mix and the sends, panned;
     // false, and nothing added, when the voice went NaN or infinite. loudest is the
     // largest magnitude before the clip. Each sample is worked on alone, so vectors of
@@ -71,16 +129,13 @@ namespace
             peak = magnitude > peak ? magnitude : peak;
         }
 
-        // A voice gone non-finite ends before any of it reaches the mix or the sends.
-        float probed = 0.0f;
-        loudest = 0.0f;
-        for (int j = 0; j < width; ++j)
-        {
-            probed += probe[j];
-            loudest = std::max (loudest, peak[j]);
-        }
-        if (! std::isfinite (probed))
+        // A voice gone non-finite ends before any of it reaches the mix or the sends. The
+        // probe's lanes are ±0 or NaN, so any order of adding them finds a NaN; the
+        // largest magnitude is the same in any order, a ±0 aside, which the max with
+        // +0 below settles.
+        if (! std::isfinite (sumOfLanes (probe)))
             return false;
+        loudest = std::max (0.0f, maxOfLanes (peak));
 
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample.
@@ -415,7 +470,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     inputs.auditionBody = voice.audition ? auditionBody : 0;
     inputs.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
     inputs.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
-    if (voice.setupKnown && ! glides && std::memcmp (&inputs, &voice.setupInputs, sizeof (inputs)) == 0)
+    if (voice.setupKnown && ! glides && sameBytes (inputs, voice.setupInputs))
         return;
     // The pan law's sine and cosine only when the pan moved.
     const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
