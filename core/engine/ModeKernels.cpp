@@ -334,7 +334,7 @@ namespace
     }
 
     // How far B runs behind A in the wired step (below), and the shortest run worth it.
-    constexpr int wiredLag = 6;
+    constexpr int wiredLag = 8;
     constexpr int minimumWiredLength = 32;
 
     // Bodies A and B of a voice side by side: register k holds group k of A in its lower
