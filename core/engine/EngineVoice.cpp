@@ -91,8 +91,8 @@ namespace
     // A voice's sub-block from its level and signal into the mix and the sends, panned;
     // false, and nothing added, when the voice went NaN or infinite. loudest is the
     // largest magnitude before the clip. Each sample is worked on alone, so vectors of
-    // four (baseline), eight (AVX2) or sixteen (AVX-512) lanes give the same values; the checks run over
-    // whole vectors, the tail padded with silence.
+    // four (baseline), eight (AVX2) or sixteen (AVX-512) lanes give the same values; the
+    // checks run over whole vectors, the tail padded with silence.
     template <typename V>
     __attribute__ ((always_inline)) inline bool mixVoiceInto (const ramp::Values& level, const float* signal,
                                                               const ramp::Values& gainLeft,

@@ -611,8 +611,9 @@ namespace
             kernels.drive (b, driveB, y, length);
     }
 
-    // Sixteen AVX registers hold the state of four groups; sixteen SSE registers, of
-    // four lanes each, that of two.
+    // Each clone's three kernels over one body: sixteen SSE registers of four lanes hold
+    // the state of two groups a pass, sixteen AVX registers of eight that of all four,
+    // and AVX-512 holds a body in registers of sixteen.
 #define VESK_MODE_KERNELS(suffix, attributes, body)                                                                 \
     attributes void step##suffix (EngineBody& b, const float* impulse, const float* drive, float* out,              \
                                   int length) noexcept                                                              \
