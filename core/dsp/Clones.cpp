@@ -30,11 +30,10 @@ namespace
         return widestRun (Clone::avx512);
     }
 
-    std::atomic<int>& active() noexcept
-    {
-        static std::atomic<int> clone { (int) fromEnvironment() };
-        return clone;
-    }
+    // Set as the program starts, so the audio thread's first block meets no guard of a
+    // first use. Were a kernel to run before that, it would find 0 there, the baseline,
+    // which is as right as any.
+    std::atomic<int> active { (int) fromEnvironment() };
 } // namespace
 
 bool processorRuns (Clone clone) noexcept
@@ -50,12 +49,12 @@ bool processorRuns (Clone clone) noexcept
 
 Clone activeClone() noexcept
 {
-    return (Clone) active().load (std::memory_order_relaxed);
+    return (Clone) active.load (std::memory_order_relaxed);
 }
 
 void useClone (Clone clone) noexcept
 {
-    active().store ((int) widestRun (clone), std::memory_order_relaxed);
+    active.store ((int) widestRun (clone), std::memory_order_relaxed);
 }
 
 } // namespace vesk::dsp
