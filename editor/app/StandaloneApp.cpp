@@ -2,6 +2,7 @@
 
 #include "editor/app/SavedState.h"
 #include "editor/settings/SettingsFiles.h"
+#include "editor/settings/SettingsScreen.h"
 
 #include <iostream>
 
@@ -44,6 +45,10 @@ std::unique_ptr<juce::StandalonePluginHolder> StandaloneApp::createPluginHolder(
 void StandaloneApp::initialise (const juce::String&)
 {
     quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
+
+    // Before the framework reads either settings file: its reader hangs, crashes or
+    // takes minutes on some damaged ones.
+    vesk::tolvane::screenSettingsFiles();
 
     // Checked before the holder reads it: the framework's reader would allocate whatever
     // count a damaged state begins with.
