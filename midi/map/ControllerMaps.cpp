@@ -98,13 +98,16 @@ std::vector<MidiMap::FoundMap> MidiMap::searchControllerMaps() const
                                             fs::directory_options::skip_permission_denied, error), end;
     int visited = 0;
     juce::int64 bytesLeft = maxSearchBytes;
-    for (; ! error && entry != end && ++visited <= maxSearchEntries && bytesLeft > 0; entry.increment (error))
+    for (; ! error && entry != end && ++visited <= maxSearchEntries; entry.increment (error))
     {
         const juce::File file (juce::String (juce::CharPointer_UTF8 (entry->path().c_str())));
         std::error_code ignored;
         if (! file.hasFileExtension ("veskmap") || ! entry->is_regular_file (ignored))
             continue;
 
+        // Past the bound the search ends: it lists what it has found.
+        if (file.getSize() > bytesLeft)
+            break;
         bytesLeft -= file.getSize();
         const auto json = parseJsonFile (file);
         if (fitsProduct (json))
