@@ -41,7 +41,7 @@ namespace
 std::vector<Template> readTemplateFile (const juce::File& file)
 {
     std::vector<Template> templates;
-    if (const auto root = vesk::tolvane::parseXmlFile (file))
+    if (const auto root = vesk::tolvane::parseXmlFile (file, largestTemplateFile))
         for (auto* child : root->getChildIterator())
             if (! child->isTextElement())
                 templates.push_back (fromElement (*child));
@@ -52,7 +52,7 @@ bool writeTemplateFile (const std::vector<Template>& templates, const juce::File
 {
     // The user's list is read from this file before every save; a file that reads as
     // nothing would otherwise be replaced by that empty reading.
-    if (vesk::tolvane::isSomethingButAFolder (file) && vesk::tolvane::parseXmlFile (file) == nullptr
+    if (vesk::tolvane::isSomethingButAFolder (file) && vesk::tolvane::parseXmlFile (file, largestTemplateFile) == nullptr
         && vesk::tolvane::moveAside (file) == juce::File())
         return false;
 
