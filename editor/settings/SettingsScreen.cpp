@@ -2,6 +2,7 @@
 #include "editor/settings/SettingsFiles.h"
 
 #include "core/params/AsideFile.h"
+#include "core/params/FileBytes.h"
 #include "core/params/XmlFile.h"
 
 #include <iostream>
@@ -11,7 +12,29 @@ namespace vesk::tolvane
 
 bool settingsFileIsReadable (const juce::File& file)
 {
-    const auto xml = parseXmlFile (file, largestSettingsFile);
+    juce::MemoryBlock bytes;
+    if (readFileBytes (file, largestSettingsFile, bytes) != FileRefusal::none)
+        return false;
+
+    // The framework parses the file's own bytes as UTF-8 (UTF-16 it converts first),
+    // stepping over a character by its first byte alone: a broken one would hide from
+    // the screen what the parser goes on to read.
+    const auto* data = static_cast<const char*> (bytes.getData());
+    auto size = (int) bytes.getSize();
+    const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                                     || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
+    if (! utf16)
+    {
+        if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+        {
+            data += 3;
+            size -= 3;
+        }
+        if (! juce::CharPointer_UTF8::isValidString (data, size))
+            return false;
+    }
+
+    const auto xml = parseXmlData (bytes.getData(), bytes.getSize(), (size_t) largestSettingsFile);
     if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
         return false;
 

@@ -8,10 +8,11 @@ namespace vesk::tolvane
 // The largest settings file read: the saved state it carries is at most 16 MB, in Base64.
 inline constexpr juce::int64 largestSettingsFile = 32 * 1024 * 1024;
 
-// Whether the framework can be let read this settings file: the safe XML reader takes
-// it (so no pipe, folder, binary or compressed form, damaged or hostile XML), its root
-// is the framework's PROPERTIES, and every value the framework will parse as XML when
-// it reads or saves the settings (one that begins with "<") passes the same reader.
+// Whether the framework can be let read this settings file: its bytes are whole UTF-8
+// (or UTF-16 after its mark), the safe XML reader takes it (so no pipe, folder, binary
+// or compressed form, damaged or hostile XML), its root is the framework's PROPERTIES,
+// and every value the framework will parse as XML when it reads or saves the settings
+// (one that begins with "<") passes the same reader.
 bool settingsFileIsReadable (const juce::File& file);
 
 // Screens one settings file before the framework reads it. One that is there and not

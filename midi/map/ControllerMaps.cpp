@@ -105,10 +105,14 @@ std::vector<MidiMap::FoundMap> MidiMap::searchControllerMaps() const
         if (! file.hasFileExtension ("veskmap") || ! entry->is_regular_file (ignored))
             continue;
 
-        // Past the bound the search ends: it lists what it has found.
-        if (file.getSize() > bytesLeft)
+        // A file past the reader's cap is not read; past the bound the search ends, and
+        // lists what it has found.
+        const auto size = file.getSize();
+        if (size > largestJsonFile)
+            continue;
+        if (size > bytesLeft)
             break;
-        bytesLeft -= file.getSize();
+        bytesLeft -= size;
         const auto json = parseJsonFile (file);
         if (fitsProduct (json))
             found.push_back ({ file, nameOfControllerMap (json, file.getFileNameWithoutExtension()) });

@@ -41,7 +41,7 @@ juce::Array<juce::File> hostileFiles()
 TEST (SettingsScreen, EveryHostileFileGoesAsideAndTheFrameworkThenReadsDefaults)
 {
     const auto hostile = hostileFiles();
-    ASSERT_EQ (hostile.size(), 5);
+    ASSERT_EQ (hostile.size(), 6);
 
     for (const auto& options : { applicationSettingsOptions(), editorSettingsOptions() })
     {
