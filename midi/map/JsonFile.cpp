@@ -53,13 +53,11 @@ namespace
         if (! value || ! std::isfinite (*value))
             return "1e999"; // read as infinity
 
+        // With an exponent, whose digits the parser reads as a double: plain digits it
+        // would read as an integer again, and wrap.
         char text[64];
-        const auto written = std::to_chars (text, text + sizeof (text), *value);
-        std::string out (text, written.ptr);
-        // With neither, the parser would read the digits as an integer again.
-        if (out.find_first_of (".eE") == std::string::npos)
-            out += ".0";
-        return out;
+        const auto written = std::to_chars (text, text + sizeof (text), *value, std::chars_format::scientific);
+        return std::string (text, written.ptr);
     }
 
     // Walks the text as the parser would, outside strings: brackets deeper than
