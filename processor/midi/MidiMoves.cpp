@@ -45,7 +45,8 @@ void MidiMoves::setFromMidi (int target, juce::RangedAudioParameter& parameter, 
         return;
 
     const auto t = (size_t) target;
-    // The value first: whoever sees the count sees the value.
+    latest[t].store (parameter.getValue(), std::memory_order_relaxed);
+    // The values first: whoever sees the count sees them.
     moves[t].store (moves[t].load (std::memory_order_relaxed) + 1, std::memory_order_release);
     if (! isWaiting[t])
     {
@@ -85,17 +86,26 @@ void MidiMoves::overlay (float* values, int count) noexcept
 
 void MidiMoves::tell()
 {
-    if (! untold.exchange (false, std::memory_order_acq_rel))
+    // Listeners and the marks are the message thread's; a host that saves the state
+    // elsewhere finds the values as the last tell left them.
+    if (! juce::MessageManager::existsAndIsCurrentThread() || ! untold.exchange (false, std::memory_order_acq_rel))
         return;
 
-    const juce::ScopedValueSetter<bool> scope (telling, true);
     for (size_t t = 0; t < targets.size(); ++t)
     {
         const auto moved = moves[t].load (std::memory_order_acquire);
         if (targets[t] == nullptr || moved == told[t].load (std::memory_order_relaxed))
             continue;
-        // The parameter's value now, which is at least as new as the moves counted.
-        targets[t]->sendValueChangedMessageToListeners (targets[t]->getValue());
+
+        // The parameter's value now, which is at least as new as the moves counted. It
+        // is MIDI's unless the user or an edit has set the parameter since.
+        const float now = targets[t]->getValue();
+        {
+            const juce::ScopedValueSetter<bool> scope (telling, true);
+            targets[t]->sendValueChangedMessageToListeners (now);
+        }
+        if (now == latest[t].load (std::memory_order_relaxed))
+            marked[t].store (true);
         told[t].store (moved, std::memory_order_release);
     }
 }
@@ -106,27 +116,16 @@ void MidiMoves::mark (int index) noexcept
         marked[(size_t) index].store (true);
 }
 
-void MidiMoves::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
+void MidiMoves::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
 {
     // Others who set a parameter off the message thread (a host's automation) leave the
-    // marks alone.
-    if (index < 0 || index >= numTargets || ! juce::MessageManager::existsAndIsCurrentThread())
+    // marks alone, and so does telling of MIDI's own moves.
+    if (index < 0 || index >= numTargets || ! juce::MessageManager::existsAndIsCurrentThread() || telling)
         return;
-    const auto i = (size_t) index;
-
-    if (telling)
-    {
-        marked[i].store (true);
-        return;
-    }
 
     // A value that the user or an edit sets replaces the one MIDI set: what the tree
-    // writes next is theirs, and a MIDI move not told yet is not told as one, unless
-    // MIDI has moved the parameter again since.
-    marked[i].store (false);
-    const auto moved = moves[i].load (std::memory_order_acquire);
-    if (targets[i] != nullptr && targets[i]->getValue() == newValue)
-        told[i].store (moved, std::memory_order_release);
+    // writes next is theirs.
+    marked[(size_t) index].store (false);
 }
 
 void MidiMoves::valueTreePropertyChanged (juce::ValueTree& child, const juce::Identifier& property)

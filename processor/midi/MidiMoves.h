@@ -53,8 +53,8 @@ public:
     // MIDI moved whose listeners have not been told yet, the value it holds now.
     void overlay (float* values, int count) noexcept;
 
-    // Tells the listeners of every parameter MIDI moved since the last call (message
-    // thread).
+    // Tells the listeners of every parameter MIDI moved since the last call, with the
+    // value it holds now. On the message thread; anywhere else it does nothing.
     void tell();
 
     // Marks a parameter that a MIDI action has just moved on the message thread.
@@ -115,6 +115,7 @@ private:
     // tree's raw value does not have yet.
     std::array<std::atomic<std::uint32_t>, numTargets> moves {};
     std::array<std::atomic<std::uint32_t>, numTargets> told {};
+    std::array<std::atomic<float>, numTargets> latest {}; // the last value MIDI set, normalised
     std::atomic<bool> untold { false };
 
     // The audio thread's own list of the parameters it moved whose listeners may not
