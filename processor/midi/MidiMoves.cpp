@@ -39,9 +39,13 @@ MidiMoves::~MidiMoves()
 
 void MidiMoves::setFromMidi (int target, juce::RangedAudioParameter& parameter, float normalised) noexcept
 {
+    // Only the processor's own parameters, whose listeners this tells.
+    if (target < 0 || target >= numTargets || targets[(size_t) target] != &parameter)
+        return;
+
     const float before = parameter.getValue();
     parameter.setValue (normalised);
-    if (target < 0 || target >= numTargets || targets[(size_t) target] != &parameter || parameter.getValue() == before)
+    if (parameter.getValue() == before)
         return;
 
     const auto t = (size_t) target;
