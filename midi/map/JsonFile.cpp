@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,11 +59,13 @@ namespace
         return std::string (text, written.ptr);
     }
 
+    bool isBlank (char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+
     // Walks the text as the parser would, outside strings: brackets deeper than
     // maxDepth refuse the text (the parser recurses once per level); numbers it would
     // misread are written anew. Structural characters are ASCII, and no byte of a
     // multi-byte UTF-8 sequence is, so the raw bytes can be scanned.
-    std::optional<juce::String> screen (const juce::String& text, int maxDepth)
+    juce::Result screen (const juce::String& text, int maxDepth, juce::String& screened)
     {
         const std::string_view in (text.toRawUTF8(), text.getNumBytesAsUTF8());
         std::string out;
@@ -92,7 +93,19 @@ namespace
             else if (c == '{' || c == '[')
             {
                 if (++depth > maxDepth)
-                    return std::nullopt;
+                    return juce::Result::fail ("nested deeper than " + juce::String (maxDepth) + " levels");
+            }
+            else if (c == '-')
+            {
+                // The parser takes the character after a minus sign (and blanks) as the
+                // number's first digit whatever it is: a quote or a bracket there would
+                // no longer be one to it, and the walk would lose step with the parser.
+                size_t next = at + 1;
+                while (next < in.size() && isBlank (in[next]))
+                    ++next;
+                if (next >= in.size() || ! isDigit (in[next]))
+                    return juce::Result::fail ("a minus sign with no number after it");
+                at = next - 1;
             }
             else if (c == '}' || c == ']')
             {
@@ -129,9 +142,15 @@ namespace
         }
 
         if (copied == 0)
-            return text;
-        out.append (in.substr (copied));
-        return juce::String::fromUTF8 (out.data(), (int) out.size());
+        {
+            screened = text;
+        }
+        else
+        {
+            out.append (in.substr (copied));
+            screened = juce::String::fromUTF8 (out.data(), (int) out.size());
+        }
+        return juce::Result::ok();
     }
 } // namespace
 
@@ -162,11 +181,11 @@ juce::Result readJsonFile (const juce::File& file, juce::var& parsed, juce::int6
 juce::Result readJsonText (const juce::String& text, juce::var& parsed, int maxDepth)
 {
     parsed = juce::var();
-    const auto screened = screen (text, maxDepth);
-    if (! screened)
-        return juce::Result::fail ("nested deeper than " + juce::String (maxDepth) + " levels");
+    juce::String screened;
+    if (const auto walked = screen (text, maxDepth, screened); walked.failed())
+        return walked;
 
-    return juce::JSON::parse (*screened, parsed);
+    return juce::JSON::parse (screened, parsed);
 }
 
 } // namespace vesk

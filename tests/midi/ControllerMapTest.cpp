@@ -446,6 +446,12 @@ TEST (JsonFile, ReadsOnlyRegularFilesWithinTheirLimits)
         { "[" + juce::String::repeatedString ("[", 63) + juce::String::repeatedString ("]", 64), true },
         { "[" + juce::String::repeatedString ("[", 64) + juce::String::repeatedString ("]", 65), false },
         { R"({ "a": 1 )", false },
+        // The parser takes whatever follows a minus sign as a digit: a quote or a
+        // bracket there would put the walk out of step with it.
+        { R"({ "a": - 5 })", true },
+        { R"({ "a": -", "b": 1 })", false },
+        { R"([ -], [ -], [ -] ])", false },
+        { R"({ "a": "-]" })", true },
     };
     for (const auto& [text, reads] : cases)
     {
