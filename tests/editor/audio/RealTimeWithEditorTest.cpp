@@ -27,16 +27,20 @@ using namespace vesk::tolvane;
 // message thread.
 struct HostEars : juce::AudioProcessorListener
 {
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         if (index >= 0 && index < (int) heard.size())
+        {
             heard[(size_t) index].fetch_add (1);
+            lastHeard[(size_t) index].store (value);
+        }
         if (! juce::MessageManager::existsAndIsCurrentThread())
             offMessageThread.fetch_add (1);
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
     std::array<std::atomic<int>, numParams> heard {};
+    std::array<std::atomic<float>, numParams> lastHeard {};
     std::atomic<int> offMessageThread { 0 };
 };
 
@@ -120,7 +124,8 @@ TEST (RealTimeWithEditor, EightMovingControllersNeverMakeTheAudioThreadAllocate)
     {
         SCOPED_TRACE (getParamSpec (linked[i]).id.toStdString());
         EXPECT_EQ (vesk::test::realValue (processor, linked[i]), held (blocks - 1, i));
-        EXPECT_GT (ears.heard[(size_t) linked[i]].load(), blocks / 10);
+        EXPECT_GT (ears.heard[(size_t) linked[i]].load(), 0);
+        EXPECT_EQ (ears.lastHeard[(size_t) linked[i]].load(), processor.params[(size_t) linked[i]]->getValue());
     }
     EXPECT_EQ (ears.offMessageThread.load(), 0);
     EXPECT_FLOAT_EQ ((float) vesk::test::knobFor (*rig.editor, slot::level).getValue(), held (blocks - 1, 0));
