@@ -3,6 +3,7 @@
 #include "editor/app/QuietJack.h"
 #include "editor/app/SavedState.h"
 #include "editor/settings/SettingsFiles.h"
+#include "editor/settings/SettingsScreen.h"
 
 #include <iostream>
 
@@ -47,6 +48,10 @@ void StandaloneApp::initialise (const juce::String&)
     quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
     // The holder's probe for a JACK server would fill stderr whenever none runs.
     quietenJack();
+
+    // Before the framework reads either settings file: its reader hangs, crashes or
+    // takes minutes on some damaged ones.
+    vesk::tolvane::screenSettingsFiles();
 
     // Checked before the holder reads it: the framework's reader would allocate whatever
     // count a damaged state begins with.
