@@ -1,6 +1,7 @@
 // The editor's 33 ms poll: it does not listen to the processor (apart from the controls'
 // attachments) but reads it afresh on every tick and brings the face up to date, setting
-// and repainting only what changed, except the views and strips that show meters.
+// and repainting only what changed; the views and strips that show meters repaint when
+// what they would paint differs from what they last painted.
 #include "editor/TolvaneEditor.h"
 
 #include "editor/app/StandaloneWindow.h"
@@ -89,7 +90,8 @@ void VeskTolvaneEditor::timerCallback()
     const auto take = processor.takeState.load();
     light (recInKey, take == 1 || take == 2);
     show (recInKey, recInText (take, processor.takeWritten.load(), processor.takeRate));
-    repaintFace ({ recInKey.getX(), recInKey.getY() - 5, recInKey.getWidth(), 5 }); // the input level
+    if (content.inputMeterIsStale())
+        repaintFace ({ recInKey.getX(), recInKey.getY() - 5, recInKey.getWidth(), 5 }); // the input level
 
     if (modesKnob != nullptr)
     {
@@ -102,11 +104,15 @@ void VeskTolvaneEditor::timerCallback()
             }
     }
 
-    // The meters: the build, the kit and the voices and load in the kit's heading.
-    braskView.repaint();
-    kitView.repaint();
-    repaintFace (juce::Rectangle<int>::leftTopRightBottom (kitArea.getX() + 390, kitArea.getY() + 8,
-                                                          kitArea.getRight() - 74, kitArea.getY() + 22));
+    // The meters: the build, the kit and the voices and load in the kit's heading, each
+    // repainted when it would look otherwise, so a face where nothing moves paints nothing.
+    if (braskView.isStale())
+        braskView.repaint();
+    if (kitView.isStale())
+        kitView.repaint();
+    if (content.kitLineIsStale())
+        repaintFace (juce::Rectangle<int>::leftTopRightBottom (kitArea.getX() + 390, kitArea.getY() + 8,
+                                                              kitArea.getRight() - 74, kitArea.getY() + 22));
 
     if (const auto hint = standingHint (pad, value, held.pattern); hint != hintText)
     {
