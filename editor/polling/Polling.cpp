@@ -4,6 +4,7 @@
 // what they would paint differs from what they last painted.
 #include "editor/TolvaneEditor.h"
 
+#include "editor/app/QueuedXEvents.h"
 #include "editor/app/StandaloneWindow.h"
 #include "editor/fit/FreeShape.h"
 #include "editor/polling/KeyTexts.h"
@@ -52,6 +53,7 @@ void VeskTolvaneEditor::timerCallback()
     {
         vesk::fit::freeShape (*this);
         takeFocusWhenActive();
+        vesk::brask::takeQueuedXEvents();
         if (! soundChecked)
         {
             soundChecked = true;
@@ -134,12 +136,14 @@ void VeskTolvaneEditor::takeFocusWhenActive()
     // which hears no keys, and the switch to the native title bar makes the window anew:
     // until a click, 1 to 8, Space and Ctrl+Z went nowhere. Whenever the window is active
     // and the focus is not on the editor or one of its children, the editor takes it;
-    // never while a menu or a dialog is up, which has the keys then.
+    // never while a menu or a dialog is up, which has the keys then. Whether the window
+    // shows and is active are questions to the display server, so they come last: while
+    // the editor holds the focus, a tick asks it nothing.
     auto* top = getTopLevelComponent();
     const auto* window = dynamic_cast<juce::DocumentWindow*> (top);
     auto* peer = top->getPeer();
-    if (top == this || (window != nullptr && ! window->isUsingNativeTitleBar()) || peer == nullptr || ! isShowing()
-        || ! peer->isFocused() || hasKeyboardFocus (true) || juce::Component::getCurrentlyModalComponent() != nullptr)
+    if (top == this || (window != nullptr && ! window->isUsingNativeTitleBar()) || peer == nullptr || hasKeyboardFocus (true)
+        || juce::Component::getCurrentlyModalComponent() != nullptr || ! isShowing() || ! peer->isFocused())
         return;
     grabKeyboardFocus();
 }
