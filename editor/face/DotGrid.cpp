@@ -1,5 +1,6 @@
 #include "editor/face/DotGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -33,22 +34,43 @@ std::vector<DotLayer> dotGrid (const Palette& p, float W, float H)
 
 void fillDots (juce::Graphics& g, const std::vector<DotLayer>& layers)
 {
-    // The clip's bounds hold every pixel the clip lets through; the reach keeps in every
-    // dot whose edge the rasteriser's rounding could carry into them.
-    constexpr float reach = 2.0f;
-    const auto clip = g.getClipBounds().toFloat();
-    const auto near = clip.expanded (reach);
+    const auto clip = g.getClipBounds();
+    if (clip.isEmpty())
+        return;
+
+    // A repaint is often a few areas far apart (the bodies view and the kit grid), whose
+    // bounds span most of the face: the clip is asked tile by tile which parts it lets
+    // through. A tile counts when the clip reaches it or comes within a dot's radius and
+    // the rasteriser's rounding of it, so every dot that can touch a pixel the clip lets
+    // through is filled, and a few more that are clipped away.
+    constexpr int tile = 64, reach = 4;
+    const auto tiles = clip.expanded (reach);
+    const int across = (tiles.getWidth() + tile - 1) / tile, down = (tiles.getHeight() + tile - 1) / tile;
+    std::vector<bool> reached ((size_t) (across * down));
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column)
+        {
+            const juce::Rectangle<int> area (tiles.getX() + column * tile, tiles.getY() + row * tile, tile, tile);
+            reached[(size_t) (row * across + column)] = g.clipRegionIntersects (area.expanded (reach));
+        }
+    const auto reaches = [&] (juce::Point<float> centre) {
+        const auto column = (int) std::floor ((centre.x - (float) tiles.getX()) / (float) tile);
+        const auto row = (int) std::floor ((centre.y - (float) tiles.getY()) / (float) tile);
+        return column >= 0 && column < across && row >= 0 && row < down && reached[(size_t) (row * across + column)];
+    };
+    const bool everywhere = std::find (reached.begin(), reached.end(), false) == reached.end();
+
     for (const auto& layer : layers)
     {
         g.setColour (layer.colour);
-        if (clip.contains (layer.dots.getBounds()))
+        if (everywhere && clip.toFloat().contains (layer.dots.getBounds()))
         {
             g.fillPath (layer.dots);
             continue;
         }
         juce::Path some;
         for (const auto& circle : layer.circles)
-            if (near.intersects (circle))
+            if (reaches (circle.getCentre()))
                 some.addEllipse (circle);
         if (! some.isEmpty())
             g.fillPath (some);

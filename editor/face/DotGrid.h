@@ -23,9 +23,9 @@ struct DotLayer
 // so each pixel comes out as if the dots were drawn one by one.
 std::vector<DotLayer> dotGrid (const Palette& palette, float width, float height);
 
-// Fills the grid's dots where the graphics' clip can show them. A repaint of a strip
-// fills only the dots near it: a dot covers only pixels that its own circle touches and
-// no dot overlaps another, so every pixel inside the clip comes out as filling every
+// Fills the grid's dots where the graphics' clip can show them. A repaint of a few areas
+// fills only the dots near them: a dot covers only pixels that its own circle touches
+// and no dot overlaps another, so every pixel inside the clip comes out as filling every
 // dot makes it, and the dots left out would have been clipped away whole.
 void fillDots (juce::Graphics& g, const std::vector<DotLayer>& layers);
 
