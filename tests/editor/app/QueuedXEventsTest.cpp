@@ -55,9 +55,10 @@ TEST (QueuedXEvents, WaitingEventsAreHandedToTheFrameworkFromTheLoop)
         x->xSync (display, False);
     }
     ASSERT_GT (queuedAlready(), 0);
-    pump (150);
-    ASSERT_GT (queuedAlready(), 0) << "the framework took the events by itself: nothing here waits";
 
+    // Left alone on a quiet display they would wait for the next byte from the server
+    // (the standalone's smoke run shows what that does to a window); other windows on a
+    // display shared with other tests may send one, so the test does not wait for that.
     vesk::brask::takeQueuedXEvents();
     EXPECT_GT (queuedAlready(), 0) << "handed over inside the call, not from the loop";
     EXPECT_TRUE (pumpUntil ([] { return queuedAlready() == 0; }, 1000));
