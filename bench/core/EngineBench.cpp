@@ -1,5 +1,6 @@
 // The whole engine, block by block as a host would call it, at 48 kHz: the heaviest
-// load (all 17 voices, both bodies wired, SPRING and REVERSE), a factory kit playing
+// load (all 17 voices, both bodies wired, SPRING and REVERSE; and the same voices with
+// SPACE and ECHO off), a factory kit playing
 // its pattern, and an engine with nothing to play. Each reports the real-time factor
 // (seconds of audio rendered per second of CPU) and the time per sample.
 #include "tests/support/EngineScenes.h"
@@ -41,11 +42,16 @@ namespace
         Transport transport; // the standalone's own clock
     };
 
-    void worstCase (benchmark::State& state)
+    void worstCaseWith (benchmark::State& state, bool effects)
     {
         const int blockSize = (int) state.range (0);
         Host host (blockSize);
         scenes::WorstCase scene (*host.engine);
+        if (! effects)
+        {
+            scene.values[global::spaceOn] = 0.0f;
+            scene.values[global::echoOn] = 0.0f;
+        }
 
         // Half a second first, so every tail and delay line carries signal.
         for (int done = 0; done < 24000; done += blockSize)
@@ -60,6 +66,11 @@ namespace
             state.SkipWithError ("a voice stopped sounding during the run");
         countAudio (state, blockSize);
     }
+
+    void worstCase (benchmark::State& state) { worstCaseWith (state, true); }
+
+    // The voices alone: SPACE and ECHO switched off, so they have faded out and rest.
+    void worstCaseDry (benchmark::State& state) { worstCaseWith (state, false); }
 
     void kitPattern (benchmark::State& state)
     {
@@ -96,5 +107,6 @@ namespace
 // factor, that of the slowest run. With --benchmark_repetitions the medians of the two
 // belong together.
 BENCHMARK (worstCase)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512);
+BENCHMARK (worstCaseDry)->ArgName ("block")->Arg (64);
 BENCHMARK (kitPattern)->ArgName ("block")->Arg (64)->Arg (512);
 BENCHMARK (idle)->ArgName ("block")->Arg (64)->Arg (512);

@@ -1,16 +1,18 @@
 // The mode loops alone, as the peer of everything else the engine spends its time on:
 // the 34 bodies of the worst case (17 voices, bodies A and B, 32 modes each) stepped
 // over 64-sample blocks as the voices step them once their strike is over (body A
-// rings on by itself, body B is driven by the wire), nothing else. Measured with the
-// kernels the engine chooses and with each clone by name, so that the baseline
-// (SSE2) clone can be compared with the AVX2 one on the same machine in one run.
-#include "core/dsp/CpuFeatures.h"
+// rings on by itself, body B is driven by it through the wire), nothing else. Measured with the
+// kernels the engine chooses and with each clone by name, so that the clones can be
+// compared with each other on the same machine in one run; and with every body cut
+// to fewer modes, which must never cost more.
+#include "core/dsp/Clones.h"
 #include "core/engine/ModeKernels.h"
 #include "tests/support/EngineScenes.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -24,7 +26,7 @@ namespace
     struct Bodies
     {
         // The worst case's own bodies, as its voices have set them up after half a second.
-        Bodies()
+        explicit Bodies (int modes)
         {
             auto engine = std::make_unique<Engine>();
             engine->prepare (rate, block);
@@ -36,46 +38,77 @@ namespace
             {
                 bodyA[v] = engine->voices[v].bodyA;
                 bodyB[v] = engine->voices[v].bodyB;
+                leanGain[v] = 3.0f * scene.values[(size_t) padParam (engine->voices[v].pad, slot::wireAmount)];
             }
-            juce::Random random (7);
-            for (auto& d : drive)
-                d = (random.nextFloat() * 2.0f - 1.0f) * 0.1f;
+            for (int v = 0; v < Engine::numVoices; ++v)
+            {
+                cut (bodyA[v], modes);
+                cut (bodyB[v], modes);
+            }
         }
 
+        // The body's first `modes` modes alone, the rest silent, as a set with fewer
+        // modes leaves it.
+        static void cut (EngineBody& body, int modes) noexcept
+        {
+            for (int i = modes; i < EngineBody::maxModes; ++i)
+                body.poleRe[i] = body.poleIm[i] = body.strikeGain[i] = body.driveGain[i] = body.stateRe[i] = body.stateIm[i] = 0.0f;
+            body.count = std::min (body.count, modes);
+        }
+
+        // Body A rings on, body B follows it through the LEAN wire.
         void run (const modes::Kernels& kernels) noexcept
         {
             for (int v = 0; v < Engine::numVoices; ++v)
             {
-                kernels.ring (bodyA[v], signal, block);
-                kernels.drive (bodyB[v], drive, y, block);
+                kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal, y, block);
                 benchmark::DoNotOptimize (signal);
                 benchmark::DoNotOptimize (y);
             }
         }
 
         EngineBody bodyA[Engine::numVoices], bodyB[Engine::numVoices];
-        alignas (64) float drive[block] {};
+        float leanGain[Engine::numVoices] {};
         alignas (64) float signal[block] {}, y[block] {};
     };
 
-    void kernel (benchmark::State& state, const modes::Kernels* kernels)
+    // A clone by name, or none for the one the engine uses.
+    void run (benchmark::State& state, const vesk::dsp::Clone* clone, int modeCount)
     {
-        if (kernels == &modes::avx2 && ! vesk::dsp::processorHasAvx2())
+        if (clone != nullptr && ! vesk::dsp::processorRuns (*clone))
         {
-            state.SkipWithError ("this processor has no AVX2");
+            state.SkipWithError ("this processor lacks the clone's instructions");
             return;
         }
         const juce::ScopedNoDenormals noDenormals;
-        auto bodies = std::make_unique<Bodies>();
-        const auto& chosen = kernels != nullptr ? *kernels : modes::chosen();
+        auto bodies = std::make_unique<Bodies> (modeCount);
+        const auto& kernels = clone != nullptr ? modes::of (*clone) : modes::chosen();
         for (auto _ : state)
-            bodies->run (chosen);
+            bodies->run (kernels);
         // Per stereo sample of output, as the engine benchmark counts.
         state.counters["ns_per_sample"] = benchmark::Counter ((double) state.iterations() * block,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
+
+    void kernel (benchmark::State& state, const vesk::dsp::Clone* clone)
+    {
+        run (state, clone, EngineBody::maxModes);
+    }
+
+    void kernelModes (benchmark::State& state, const vesk::dsp::Clone* clone)
+    {
+        run (state, clone, (int) state.range (0));
+    }
+
+    constexpr vesk::dsp::Clone baseline = vesk::dsp::Clone::baseline, avx2 = vesk::dsp::Clone::avx2,
+                               avx512 = vesk::dsp::Clone::avx512;
 } // namespace
 
 BENCHMARK_CAPTURE (kernel, chosen, nullptr);
-BENCHMARK_CAPTURE (kernel, baseline, &modes::baseline);
-BENCHMARK_CAPTURE (kernel, avx2, &modes::avx2);
+BENCHMARK_CAPTURE (kernel, baseline, &baseline);
+BENCHMARK_CAPTURE (kernel, avx2, &avx2);
+BENCHMARK_CAPTURE (kernel, avx512, &avx512);
+BENCHMARK_CAPTURE (kernelModes, chosen, nullptr)->ArgName ("modes")->DenseRange (8, 32, 4);
+BENCHMARK_CAPTURE (kernelModes, baseline, &baseline)->ArgName ("modes")->DenseRange (8, 32, 4);
+BENCHMARK_CAPTURE (kernelModes, avx2, &avx2)->ArgName ("modes")->DenseRange (8, 32, 4);
+BENCHMARK_CAPTURE (kernelModes, avx512, &avx512)->ArgName ("modes")->DenseRange (8, 32, 4);

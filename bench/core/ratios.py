@@ -3,7 +3,7 @@
 
 Runs vesk_core_bench once over the benchmarks the ratios need, with repetitions in a
 random interleaved order (the machine is shared and noisy), and prints the medians and
-the ratios as the README's benchmark table. Usage: bench/core/ratios.py [BENCH_BINARY]
+the ratios as the README's benchmark tables. Usage: bench/core/ratios.py [BENCH_BINARY]
 """
 import json
 import statistics
@@ -11,15 +11,20 @@ import subprocess
 import sys
 
 binary = sys.argv[1] if len(sys.argv) > 1 else "build/bench/core/vesk_core_bench"
+modeCounts = list(range(8, 33, 4))
 names = {
-    "kernel/chosen": "kernel alone (the clone the engine uses, AVX2 here)",
+    "kernel/chosen": "kernel alone (the clone the engine uses)",
+    "kernel/avx512": "kernel, AVX-512 clone",
     "kernel/avx2": "kernel, AVX2 clone",
     "kernel/baseline": "kernel, baseline (SSE2) clone",
     "worstCase/block:64": "worstCase, 64-sample blocks",
     "worstCase/block:16": "worstCase, 16-sample blocks",
+    "worstCaseDry/block:64": "worstCase with SPACE and ECHO off, 64-sample blocks",
     "spaceReverb/SPRING": "SPRING alone",
     "tapeEcho/REVERSE": "REVERSE alone",
 }
+for m in modeCounts:
+    names[f"kernelModes/chosen/modes:{m}"] = f"kernel alone, every body cut to {m} modes"
 pattern = "^(" + "|".join(names) + ")$"
 out = subprocess.run([binary, "--benchmark_filter=" + pattern, "--benchmark_repetitions=9",
                       "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2",
@@ -36,17 +41,25 @@ def factor(n):
 print("| measured | ns per sample | real-time factor |")
 print("|---|---|---|")
 for name, label in names.items():
-    print(f"| {label} | {ns[name]:.0f} | {factor(ns[name]):.0f} |")
+    if name in ns:
+        print(f"| {label} | {ns[name]:.0f} | {factor(ns[name]):.0f} |")
 print()
 k = ns["kernel/chosen"]
 ratios = [
-    ("worstCase (64) / kernel", ns["worstCase/block:64"] / k, "2.0", "2.8 to 3.4"),
-    ("SPRING / kernel", ns["spaceReverb/SPRING"] / k, "0.45", "about 0.9"),
-    ("REVERSE / kernel", ns["tapeEcho/REVERSE"] / k, "0.15", "about 0.35"),
-    ("baseline clone / AVX2 clone", ns["kernel/baseline"] / ns["kernel/avx2"], "2.2", "3.7 to 3.9"),
-    ("worstCase (16) / worstCase (64)", ns["worstCase/block:16"] / ns["worstCase/block:64"], "1.3", "1.5"),
+    ("worstCase (64) / kernel", ns["worstCase/block:64"] / k, "1.5"),
+    ("worstCase with SPACE and ECHO off / kernel", ns["worstCaseDry/block:64"] / k, "1.10"),
+    ("SPRING / kernel", ns["spaceReverb/SPRING"] / k, "0.30"),
+    ("REVERSE / kernel", ns["tapeEcho/REVERSE"] / k, "0.15"),
+    ("worstCase (16) / worstCase (64)", ns["worstCase/block:16"] / ns["worstCase/block:64"], "1.20"),
+    ("AVX-512 clone / AVX2 clone", ns["kernel/avx512"] / ns["kernel/avx2"], "0.75"),
+    ("baseline clone / AVX2 clone", ns["kernel/baseline"] / ns["kernel/avx2"], "2.2"),
 ]
-print("| ratio | now | target | before |")
-print("|---|---|---|---|")
-for label, value, target, before in ratios:
-    print(f"| {label} | {value:.2f} | at most {target} | {before} |")
+whole = ns["kernelModes/chosen/modes:32"]
+for m in modeCounts[:-1]:
+    # Bodies of 17 to 24 modes take three groups of eight; fewer modes never cost more.
+    target = "0.80" if 17 <= m <= 24 else "1.0"
+    ratios.append((f"kernel, {m} modes / 32 modes", ns[f"kernelModes/chosen/modes:{m}"] / whole, target))
+print("| ratio | now | target |")
+print("|---|---|---|")
+for label, value, target in ratios:
+    print(f"| {label} | {value:.2f} | at most {target} |")

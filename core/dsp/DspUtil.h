@@ -46,6 +46,9 @@ public:
     {
     }
 
+    // A sine that stands at 0, for a caller that will not read it: no library call.
+    static TurningSine still() noexcept { return TurningSine(); }
+
     double value() const noexcept { return s; }
 
     void advance() noexcept
@@ -56,6 +59,8 @@ public:
     }
 
 private:
+    TurningSine() noexcept : s (0.0), c (1.0), turnCos (1.0), turnSin (0.0) {}
+
     double s, c, turnCos, turnSin;
 };
 

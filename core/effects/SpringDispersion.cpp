@@ -1,6 +1,6 @@
 #include "core/effects/SpringDispersion.h"
 
-#include "core/dsp/CpuFeatures.h"
+#include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
 #include "core/dsp/Vectors.h"
 
@@ -294,8 +294,13 @@ const Kernels avx512 { disperseAvx512 };
 
 const Kernels& chosen() noexcept
 {
-    static const Kernels& best = dsp::processorHasAvx512() ? avx512 : dsp::processorHasAvx2() ? avx2 : baseline;
-    return best;
+    switch (dsp::activeClone())
+    {
+        case dsp::Clone::avx512: return avx512;
+        case dsp::Clone::avx2: return avx2;
+        case dsp::Clone::baseline: break;
+    }
+    return baseline;
 }
 
 } // namespace vesk::spring

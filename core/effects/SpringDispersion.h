@@ -51,7 +51,7 @@ extern const Kernels baseline; // any x86-64
 extern const Kernels avx2;     // only where the processor has AVX2
 extern const Kernels avx512;   // only where the processor has AVX-512
 
-// The widest the processor has; chosen once.
+// That of the clone every cloned kernel runs (dsp::activeClone).
 const Kernels& chosen() noexcept;
 
 } // namespace vesk::spring

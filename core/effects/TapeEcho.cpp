@@ -2,8 +2,13 @@
 
 #include "core/dsp/DspUtil.h"
 
+#include "core/dsp/Vectors.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <xmmintrin.h>
 
 namespace vesk
 {
@@ -40,18 +45,72 @@ namespace
     constexpr double flutterHz = 6.3;
     constexpr int lineMargin = 8;
 
-    // Four-point Catmull-Rom read at a position in [0, length) of a circular line.
-    inline float cubicRead (const float* line, int length, double position) noexcept
+    // Left and right side by side in lanes 0 and 1 (2 and 3 unused): both channels go
+    // through the same operations, each lane exactly as the channel alone would.
+    using Pair = dsp::simd::Four;
+    using PairBits = dsp::simd::FourBits;
+
+    inline Pair pairOf (float left, float right) noexcept { return Pair { left, right, 0.0f, 0.0f }; }
+
+    inline Pair all (float x) noexcept { return Pair { x, x, x, x }; }
+
+    // dsp::flush, lane by lane: below dsp::tiny in magnitude becomes +0, a NaN stays.
+    inline Pair flushed (Pair v) noexcept
+    {
+        const auto bits = (PairBits) v;
+        const Pair magnitude = (Pair) (bits & PairBits { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+        const PairBits small = magnitude < all (dsp::tiny);
+        return (Pair) (bits & ~small);
+    }
+
+    // dsp::clampSafe, lane by lane: a NaN becomes lo.
+    inline Pair clamped (Pair x, float lo, float hi) noexcept
+    {
+        const Pair below = x < all (hi) ? x : all (hi);
+        return x > all (lo) ? below : all (lo);
+    }
+
+    // dsp::saturate, lane by lane.
+    inline Pair saturated (Pair x) noexcept
+    {
+        const Pair y = clamped (x, -3.0f, 3.0f);
+        const Pair y2 = y * y;
+        return y * (all (27.0f) + y2) / (all (27.0f) + all (9.0f) * y2);
+    }
+
+    // The two lines side by side, sample by sample: pair p holds sample p - 1 of both,
+    // and three pairs more guard the ends, pair 0 repeating the last sample and the two
+    // after the last the first two, so the four samples around any sample lie next to
+    // each other whatever the wrap.
+    inline int firstPair (int sample) noexcept { return sample + 1; }
+
+    // A pair in and out of the lower half of a register with one move each: a copy
+    // through memory would leave the register waiting on two narrower stores.
+    inline Pair loadPair (const float* lines, int pair) noexcept
+    {
+        return (Pair) _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (lines + 2 * pair));
+    }
+
+    inline void storePair (float* lines, int length, int sample, Pair v) noexcept
+    {
+        _mm_storel_pi (reinterpret_cast<__m64*> (lines + 2 * firstPair (sample)), (__m128) v);
+        if (sample == length - 1)
+            _mm_storel_pi (reinterpret_cast<__m64*> (lines), (__m128) v);
+        else if (sample < 2)
+            _mm_storel_pi (reinterpret_cast<__m64*> (lines + 2 * (length + 1 + sample)), (__m128) v);
+    }
+
+    // Four-point Catmull-Rom read of both lines at a position in [0, length).
+    inline Pair cubicRead (const float* lines, double position) noexcept
     {
         const int i0 = (int) position;
-        const float t = (float) (position - i0);
-        const int im = i0 == 0 ? length - 1 : i0 - 1;
-        const int i1 = i0 + 1 >= length ? i0 + 1 - length : i0 + 1;
-        const int i2 = i0 + 2 >= length ? i0 + 2 - length : i0 + 2;
-        const float xm = line[im], x0 = line[i0], x1 = line[i1], x2 = line[i2];
-        return x0 + t * (0.5f * (x1 - xm)
-                         + t * (xm - 2.5f * x0 + 2.0f * x1 - 0.5f * x2
-                                + t * (0.5f * (x2 - xm) + 1.5f * (x0 - x1))));
+        const Pair t = all ((float) (position - i0));
+        const int at = firstPair (i0);
+        const Pair xm = loadPair (lines, at - 1), x0 = loadPair (lines, at), x1 = loadPair (lines, at + 1),
+                   x2 = loadPair (lines, at + 2);
+        return x0 + t * (all (0.5f) * (x1 - xm)
+                         + t * (xm - all (2.5f) * x0 + all (2.0f) * x1 - all (0.5f) * x2
+                                + t * (all (0.5f) * (x2 - xm) + all (1.5f) * (x0 - x1))));
     }
 
     // The position `distance` samples behind the write index, wrapped into the line.
@@ -74,7 +133,7 @@ namespace
     {
         double phase = 0.0;
         int at = 0; // the read's whole sample
-        float weightBefore = 0.0f, weightAt = 0.0f, weightAfter = 0.0f, weightAfterNext = 0.0f;
+        Pair weightBefore {}, weightAt {}, weightAfter {}, weightAfterNext {};
 
         void place (int writeIndex, double window, double longestRead, int length) noexcept
         {
@@ -82,18 +141,17 @@ namespace
             at = (int) position;
             const float t = (float) (position - at);
             // cubicRead's polynomial, gathered by sample
-            weightBefore = t * (-0.5f + t * (1.0f - 0.5f * t));
-            weightAt = 1.0f + t * t * (-2.5f + 1.5f * t);
-            weightAfter = t * (0.5f + t * (2.0f - 1.5f * t));
-            weightAfterNext = t * t * (-0.5f + 0.5f * t);
+            weightBefore = all (t * (-0.5f + t * (1.0f - 0.5f * t)));
+            weightAt = all (1.0f + t * t * (-2.5f + 1.5f * t));
+            weightAfter = all (t * (0.5f + t * (2.0f - 1.5f * t)));
+            weightAfterNext = all (t * t * (-0.5f + 0.5f * t));
         }
 
-        float read (const float* line, int length) const noexcept
+        Pair read (const float* lines) const noexcept
         {
-            const int before = at == 0 ? length - 1 : at - 1;
-            const int after = at + 1 >= length ? at + 1 - length : at + 1;
-            const int afterNext = at + 2 >= length ? at + 2 - length : at + 2;
-            return (weightBefore * line[before] + weightAt * line[at]) + (weightAfter * line[after] + weightAfterNext * line[afterNext]);
+            const int pair = firstPair (at);
+            return (weightBefore * loadPair (lines, pair - 1) + weightAt * loadPair (lines, pair))
+                 + (weightAfter * loadPair (lines, pair + 1) + weightAfterNext * loadPair (lines, pair + 2));
         }
 
         // The next sample's read, at the write index it will have.
@@ -118,9 +176,8 @@ namespace
 void TapeEcho::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
-    const auto length = (size_t) ((int) (4.0 * sampleRate) + 16);
-    lineL.assign (length, 0.0f);
-    lineR.assign (length, 0.0f);
+    lineLength = (int) (4.0 * sampleRate) + 16;
+    lines.assign ((size_t) (2 * (lineLength + 3)), 0.0f);
     for (int type = 0; type < numTypes; ++type)
     {
         glideOf[type] = 1.0 - std::exp (-1.0 / (voicings[type].glideSeconds * sampleRate));
@@ -132,8 +189,7 @@ void TapeEcho::prepare (double newSampleRate)
 
 void TapeEcho::clear() noexcept
 {
-    std::fill (lineL.begin(), lineL.end(), 0.0f);
-    std::fill (lineR.begin(), lineR.end(), 0.0f);
+    std::fill (lines.begin(), lines.end(), 0.0f);
     writeIndex = 0;
     smoothedDelay = 0.0;
     wowPhase = 0.0;
@@ -147,7 +203,7 @@ void TapeEcho::clear() noexcept
 void TapeEcho::process (const float* inL, const float* inR, float* outL, float* outR, int n,
                         const Params& params) noexcept
 {
-    if (lineL.empty())
+    if (lines.empty())
         return;
 
     const int type = std::clamp (params.type, 0, numTypes - 1);
@@ -158,7 +214,7 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     }
 
     const double sr = sampleRate;
-    const int length = (int) lineL.size();
+    const int length = lineLength;
     const bool reversed = type == reverse;
     const Voicing& voicing = voicings[type];
 
@@ -170,14 +226,14 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     // The coefficients that depend on the rate and type alone come from prepare; the
     // tone's is worked out again only when the tone moves.
     const double glide = glideOf[type];
-    const float highPassCoefficient = highPassOf[type];
+    const Pair highPassCoefficient = all (highPassOf[type]);
     const float tone = std::min (clampSafe (params.tone, 200.0f, 16000.0f), voicing.toneCeiling);
     if (tone != toneOf)
     {
         toneOf = tone;
         toneCoefficientOf = dsp::onePoleCoefficient (tone, sr);
     }
-    const float toneCoefficient = toneCoefficientOf;
+    const Pair toneCoefficient = all (toneCoefficientOf);
     const float depth = voicing.modScale * clampSafe (params.mod, 0.0f, 1.0f);
     const float wowSamples = (float) (wowSeconds * sr) * depth;
     const float flutterSamples = (float) (flutterSeconds * sr) * depth;
@@ -187,31 +243,31 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     const float feedback = clampSafe (params.feedback, 0.0f, 1.05f);
     const bool clean = voicing.cleanUpToUnity && feedback <= 1.0f;
     const float drive = voicing.drive;
-    const auto saturate = [clean, drive] (float x) noexcept
+    const auto saturate = [clean, drive] (Pair x) noexcept
     {
         if (clean)
-            return clampSafe (x, -2.0f, 2.0f);
-        return dsp::saturate (x * drive) / drive;
+            return clamped (x, -2.0f, 2.0f);
+        return saturated (x * all (drive)) / all (drive);
     };
 
-    const float level = params.level;
+    const Pair level = all (params.level);
     const bool pingPong = params.pingPong;
     const bool twoStages = voicing.twoToneStages;
     const bool filteredOutput = voicing.filteredOutput;
     const double shortestRead = 1.0, longestRead = length - lineMargin;
 
-    dsp::TurningSine wowSine (twoPi * wowPhase, twoPi * wowStep);
-    dsp::TurningSine flutterSine (twoPi * flutterPhase, twoPi * flutterStep);
+    // REVERSE reads no wow or flutter: its sines are not worked out.
+    auto wowSine = reversed ? dsp::TurningSine::still() : dsp::TurningSine (twoPi * wowPhase, twoPi * wowStep);
+    auto flutterSine = reversed ? dsp::TurningSine::still() : dsp::TurningSine (twoPi * flutterPhase, twoPi * flutterStep);
 
     // REVERSE's heads turn by 1 / window a sample; the window moves only while the
     // delay glides, so its reciprocal is worked out again only then.
     double window = 0.0, turn = 0.0;
 
-    float* const left = lineL.data();
-    float* const right = lineR.data();
+    float* const line = lines.data();
     int at = writeIndex;
     double d = smoothedDelay, wow = wowPhase, flutter = flutterPhase, rho = reversePhase;
-    float lpL = toneL, lpR = toneR, hpL = highPassL, hpR = highPassR, lp2L = bucketL, lp2R = bucketR;
+    Pair lp = pairOf (toneL, toneR), hp = pairOf (highPassL, highPassR), lp2 = pairOf (bucketL, bucketR);
 
     // Once the glide has settled the delay no longer moves within a call, and REVERSE's
     // heads step as SteadyHead says.
@@ -234,16 +290,11 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
         if (! steady)
             d += (target - d) * glide;
 
-        float readL, readR;
+        Pair read {};
         if (steadyReverse)
         {
-            readL = readR = 0.0f;
             for (const auto& head : heads)
-            {
-                const float weight = head.weight();
-                readL += weight * head.read (left, length);
-                readR += weight * head.read (right, length);
-            }
+                read += all (head.weight()) * head.read (line);
         }
         else if (reversed)
         {
@@ -253,58 +304,50 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
                 window = nowWindow;
                 turn = 1.0 / window;
             }
-            readL = readR = 0.0f;
             for (int head = 0; head < 2; ++head)
             {
                 const double p = wrapPhase (rho + 0.5 * head);
                 const double distance = clampSafe (p * 2.0 * window + 1.0, shortestRead, longestRead);
                 const double position = behind (at, distance, length);
                 const float weight = (float) (1.0 - std::abs (2.0 * p - 1.0));
-                readL += weight * cubicRead (left, length, position);
-                readR += weight * cubicRead (right, length, position);
+                read += all (weight) * cubicRead (line, position);
             }
             rho = wrapPhase (rho + turn);
         }
         else
         {
             const double r = d + wowSamples * wowSine.value() + flutterSamples * flutterSine.value();
-            const double position = behind (at, clampSafe (r, shortestRead, longestRead), length);
-            readL = cubicRead (left, length, position);
-            readR = cubicRead (right, length, position);
+            read = cubicRead (line, behind (at, clampSafe (r, shortestRead, longestRead), length));
         }
 
-        lpL = flush (lpL + (readL - lpL) * toneCoefficient);
-        lpR = flush (lpR + (readR - lpR) * toneCoefficient);
-        float filteredL = lpL, filteredR = lpR;
+        lp = flushed (lp + (read - lp) * toneCoefficient);
+        Pair filtered = lp;
         if (twoStages)
         {
-            lp2L = flush (lp2L + (lpL - lp2L) * toneCoefficient);
-            lp2R = flush (lp2R + (lpR - lp2R) * toneCoefficient);
-            filteredL = lp2L;
-            filteredR = lp2R;
+            lp2 = flushed (lp2 + (lp - lp2) * toneCoefficient);
+            filtered = lp2;
         }
-        hpL = flush (hpL + (filteredL - hpL) * highPassCoefficient);
-        hpR = flush (hpR + (filteredR - hpR) * highPassCoefficient);
-        const float thinL = filteredL - hpL;
-        const float thinR = filteredR - hpR;
-        const float feedbackL = saturate (feedback * thinL);
-        const float feedbackR = saturate (feedback * thinR);
+        hp = flushed (hp + (filtered - hp) * highPassCoefficient);
+        const Pair thin = filtered - hp;
+        const Pair fed = saturate (all (feedback) * thin);
 
         const float xL = inL != nullptr ? inL[i] : 0.0f;
         const float xR = inR != nullptr ? inR[i] : 0.0f;
         if (pingPong)
         {
-            left[at] = flush ((xL + xR) * 0.5f + feedbackR);
-            right[at] = flush (feedbackL);
+            // The right line takes the left's feedback alone: -0 plus any value is that
+            // value, as a plain copy would leave it.
+            const Pair in = pairOf ((xL + xR) * 0.5f, -0.0f);
+            storePair (line, length, at, flushed (in + __builtin_shufflevector (fed, fed, 1, 0, 3, 2)));
         }
         else
         {
-            left[at] = flush (xL + feedbackL);
-            right[at] = flush (xR + feedbackR);
+            storePair (line, length, at, flushed (pairOf (xL, xR) + fed));
         }
 
-        outL[i] += level * (filteredOutput ? thinL : readL);
-        outR[i] += level * (filteredOutput ? thinR : readR);
+        const Pair heard = level * (filteredOutput ? thin : read);
+        outL[i] += heard[0];
+        outR[i] += heard[1];
 
         if (++at == length)
             at = 0;
@@ -337,12 +380,12 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
     wowPhase = wow;
     flutterPhase = flutter;
     reversePhase = rho;
-    toneL = lpL;
-    toneR = lpR;
-    highPassL = hpL;
-    highPassR = hpR;
-    bucketL = lp2L;
-    bucketR = lp2R;
+    toneL = lp[0];
+    toneR = lp[1];
+    highPassL = hp[0];
+    highPassR = hp[1];
+    bucketL = lp2[0];
+    bucketR = lp2[1];
 }
 
 } // namespace vesk

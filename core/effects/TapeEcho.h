@@ -45,7 +45,10 @@ public:
 
 private:
     double sampleRate = 44100.0;
-    std::vector<float> lineL, lineR;
+    // Both lines, left and right side by side sample by sample, with a few samples
+    // repeated past the ends so that a read never wraps.
+    std::vector<float> lines;
+    int lineLength = 0;
     int writeIndex = 0;
     double smoothedDelay = 0.0; // samples; 0 until the first call after clearing
     double wowPhase = 0.0;

@@ -176,4 +176,19 @@ void EngineBody::ringBlock (float* out, int numSamples) noexcept
         output = out[numSamples - 1];
 }
 
+void EngineBody::stepWired (EngineBody& a, EngineBody& b, const float* impulse, const float* drive, const float* impulseB,
+                            float gainB, float* signal, float* y, int numSamples) noexcept
+{
+    const auto& kernels = modes::chosen();
+    for (int start = 0; start < numSamples; start += 64)
+        kernels.wired (a, b, impulse != nullptr ? impulse + start : nullptr, impulse != nullptr ? drive + start : nullptr,
+                       impulseB != nullptr ? impulseB + start : nullptr, gainB, signal + start, y + start,
+                       std::min (64, numSamples - start));
+    if (numSamples > 0)
+    {
+        a.output = signal[numSamples - 1];
+        b.output = y[numSamples - 1];
+    }
+}
+
 } // namespace vesk::tolvane

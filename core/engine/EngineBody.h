@@ -87,6 +87,13 @@ struct EngineBody
     // numSamples steps with neither impulse nor drive: the body rings on by itself.
     void ringBlock (float* out, int numSamples) noexcept;
 
+    // Body a rung on (impulse null) or stepped with impulse and drive, and body b
+    // driven by gainB times a's output, as the wire drives it, with impulseB as its
+    // impulse unless that is null: the values of a's block step and then b's, given
+    // at once. signal receives a's output, y b's.
+    static void stepWired (EngineBody& a, EngineBody& b, const float* impulse, const float* drive, const float* impulseB,
+                           float gainB, float* signal, float* y, int numSamples) noexcept;
+
     // Whole groups of lanes that cover count.
     inline int steppedModes() const noexcept { return (count + lanes - 1) / lanes * lanes; }
 

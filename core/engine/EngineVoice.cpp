@@ -1,5 +1,5 @@
 #include "core/engine/Engine.h"
-#include "core/dsp/CpuFeatures.h"
+#include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
 #include "core/dsp/LinearRamp.h"
 #include "core/params/ParamSpec.h"
@@ -30,11 +30,69 @@ namespace
         right = std::sin (theta) * sqrt2;
     }
 
+    // Whether two records hold the same bytes, sixteen at a time in registers: a call
+    // of the library's memcmp for each voice's set-up costs more than the comparison.
+    template <typename Record>
+    inline bool sameBytes (const Record& a, const Record& b) noexcept
+    {
+        static_assert (sizeof (Record) % 16 == 0);
+        using Bits = dsp::simd::FourBits;
+        Bits differ {};
+        for (size_t at = 0; at < sizeof (Record); at += 16)
+        {
+            Bits x, y;
+            std::memcpy (&x, reinterpret_cast<const char*> (&a) + at, 16);
+            std::memcpy (&y, reinterpret_cast<const char*> (&b) + at, 16);
+            differ |= x ^ y;
+        }
+        return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+    }
+
+    // A vector's lanes folded in halves down to one, by add or by max.
+    template <typename V>
+    __attribute__ ((always_inline)) inline float sumOfLanes (const V& v) noexcept
+    {
+        using namespace dsp::simd;
+        if constexpr (widthOf<V> == 16)
+            return sumOfLanes<Eight> (__builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7)
+                                      + __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15));
+        else if constexpr (widthOf<V> == 8)
+            return sumOfLanes<Four> (__builtin_shufflevector (v, v, 0, 1, 2, 3) + __builtin_shufflevector (v, v, 4, 5, 6, 7));
+        else
+        {
+            const Four pairs = v + __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            return pairs[0] + pairs[1];
+        }
+    }
+
+    template <typename V>
+    __attribute__ ((always_inline)) inline float maxOfLanes (const V& v) noexcept
+    {
+        using namespace dsp::simd;
+        if constexpr (widthOf<V> == 16)
+        {
+            const Eight low = __builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+            const Eight high = __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+            return maxOfLanes<Eight> (high > low ? high : low);
+        }
+        else if constexpr (widthOf<V> == 8)
+        {
+            const Four low = __builtin_shufflevector (v, v, 0, 1, 2, 3), high = __builtin_shufflevector (v, v, 4, 5, 6, 7);
+            return maxOfLanes<Four> (high > low ? high : low);
+        }
+        else
+        {
+            const Four other = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            const Four pairs = other > v ? other : v;
+            return std::max (pairs[0], pairs[1]);
+        }
+    }
+
     // A voice's sub-block from its level and signal into the mix and the sends, panned;
     // false, and nothing added, when the voice went NaN or infinite. loudest is the
     // largest magnitude before the clip. Each sample is worked on alone, so vectors of
-    // four (baseline) or eight (AVX2) lanes give the same values; the checks run over
-    // whole vectors, the tail padded with silence.
+    // four (baseline), eight (AVX2) or sixteen (AVX-512) lanes give the same values; the
+    // checks run over whole vectors, the tail padded with silence.
     template <typename V>
     __attribute__ ((always_inline)) inline bool mixVoiceInto (const ramp::Values& level, const float* signal,
                                                               const ramp::Values& gainLeft,
@@ -71,16 +129,13 @@ namespace
             peak = magnitude > peak ? magnitude : peak;
         }
 
-        // A voice gone non-finite ends before any of it reaches the mix or the sends.
-        float probed = 0.0f;
-        loudest = 0.0f;
-        for (int j = 0; j < width; ++j)
-        {
-            probed += probe[j];
-            loudest = std::max (loudest, peak[j]);
-        }
-        if (! std::isfinite (probed))
+        // A voice gone non-finite ends before any of it reaches the mix or the sends. The
+        // probe's lanes are ±0 or NaN, so any order of adding them finds a NaN; the
+        // largest magnitude is the same in any order, a ±0 aside, which the max with
+        // +0 below settles.
+        if (! std::isfinite (sumOfLanes (probe)))
             return false;
+        loudest = std::max (0.0f, maxOfLanes (peak));
 
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample.
@@ -150,6 +205,16 @@ namespace
                                                spaceOut, echoOut, m, loudest);
     }
 
+    __attribute__ ((target ("avx512f")))
+    bool mixVoiceAvx512 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
+                         const ramp::Values& gainRight,
+                         float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
+                         Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    {
+        return mixVoiceInto<dsp::simd::Sixteen> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left,
+                                                 right, spaceOut, echoOut, m, loudest);
+    }
+
     // A one-pole high-pass: the offset follows the signal at the coefficient's rate and
     // is taken out of it, so the signal keeps everything well above that rate.
     inline void takeOutOffset (float& offset, float coefficient, float* signal, int m) noexcept
@@ -167,8 +232,13 @@ namespace
 
     MixVoice chosenMixVoice() noexcept
     {
-        static const MixVoice best = dsp::processorHasAvx2() ? mixVoiceAvx2 : mixVoiceBaseline;
-        return best;
+        switch (dsp::activeClone())
+        {
+            case dsp::Clone::avx512: return mixVoiceAvx512;
+            case dsp::Clone::avx2: return mixVoiceAvx2;
+            case dsp::Clone::baseline: break;
+        }
+        return mixVoiceBaseline;
     }
 } // namespace
 
@@ -413,7 +483,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     inputs.auditionBody = voice.audition ? auditionBody : 0;
     inputs.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
     inputs.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
-    if (voice.setupKnown && ! glides && std::memcmp (&inputs, &voice.setupInputs, sizeof (inputs)) == 0)
+    if (voice.setupKnown && ! glides && sameBytes (inputs, voice.setupInputs))
         return;
     // The pan law's sine and cosine only when the pan moved.
     const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
@@ -665,44 +735,60 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
         }
     }
 
-    if (mix >= 1.0f)
-    {
-        if (excited)
-            voice.bodyA.stepBlock (impulse, drive, signal, m);
-        else
-            voice.bodyA.ringBlock (signal, m);
-    }
-    else if (excited)
-    {
-        // BODY A off lets the striker through at half level while body A's ring freezes.
-        for (int n = 0; n < m; ++n)
-            signal[n] = (impulse[n] + drive[n]) * 0.5f;
-    }
-    else
-    {
-        std::fill (signal, signal + m, 0.0f);
-    }
-
-    if (! wireOn)
-    {
-        voice.wireFeedback = 0.0f;
-        return;
-    }
-
     alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
-    if (wire.type == 0)
+    if (mix >= 1.0f && wireOn && wire.type != 2)
     {
-        // LEAN only drives body B, with body A's signal.
-        const float gain = 3.0f * wire.amount;
-        for (int n = 0; n < m; ++n)
-            driveB[n] = gain * signal[n];
-        voice.bodyB.driveBlock (driveB, y, m);
+        // LEAN and SYMPATHY drive body B with body A's signal: both bodies step at once.
+        if (wire.type == 1)
+        {
+            const float sympathy = 0.7f * wire.amount;
+            for (int n = 0; n < m; ++n)
+                impulseB[n] = sympathy * (excited ? impulse[n] : 0.0f);
+        }
+        const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
+        Body::stepWired (voice.bodyA, voice.bodyB, excited ? impulse : nullptr, drive, wire.type == 1 ? impulseB : nullptr,
+                         gain, signal, y, m);
     }
     else
     {
-        for (int n = 0; n < m; ++n)
-            wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
-        voice.bodyB.stepBlock (impulseB, driveB, y, m);
+        if (mix >= 1.0f)
+        {
+            if (excited)
+                voice.bodyA.stepBlock (impulse, drive, signal, m);
+            else
+                voice.bodyA.ringBlock (signal, m);
+        }
+        else if (excited)
+        {
+            // BODY A off lets the striker through at half level while body A's ring freezes.
+            for (int n = 0; n < m; ++n)
+                signal[n] = (impulse[n] + drive[n]) * 0.5f;
+        }
+        else
+        {
+            std::fill (signal, signal + m, 0.0f);
+        }
+
+        if (! wireOn)
+        {
+            voice.wireFeedback = 0.0f;
+            return;
+        }
+
+        if (wire.type == 0)
+        {
+            // LEAN only drives body B, with body A's signal.
+            const float gain = 3.0f * wire.amount;
+            for (int n = 0; n < m; ++n)
+                driveB[n] = gain * signal[n];
+            voice.bodyB.driveBlock (driveB, y, m);
+        }
+        else
+        {
+            for (int n = 0; n < m; ++n)
+                wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
+            voice.bodyB.stepBlock (impulseB, driveB, y, m);
+        }
     }
 
     // With no WIRE BACK and its limiter at rest, every sample would leave the loop's

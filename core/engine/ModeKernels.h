@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/dsp/Clones.h"
 #include "core/engine/EngineBody.h"
 
 // The mode loops: a body's modes stepped through a run of samples with their state in
-// registers. Compiled twice, for plain x86-64 (SSE2) and for AVX2; both do the same
-// lane-wise multiplies and adds in the same order (no fused multiply-add), so a render
-// is the same bit for bit on every x86-64, and the engine uses the best the processor
-// offers.
+// registers. Compiled three times, for plain x86-64 (SSE2), for AVX2 and for AVX-512;
+// all do the same lane-wise multiplies and adds in the same order (no fused
+// multiply-add), so a render is the same bit for bit on every x86-64, and the engine
+// uses the widest the processor offers.
 namespace vesk::tolvane::modes
 {
 
@@ -16,12 +17,23 @@ struct Kernels
     void (*step) (EngineBody&, const float* impulse, const float* drive, float* out, int length) noexcept;
     void (*drive) (EngineBody&, const float* drive, float* out, int length) noexcept;
     void (*ring) (EngineBody&, float* out, int length) noexcept;
+
+    // Body A rung (impulseA and driveA null) or stepped, then body B driven by gainB
+    // times A's output, with impulseB as its impulse unless that is null: the values of
+    // ring or step on A, then drive or step on B, done at once. signal receives A's
+    // output, y B's.
+    void (*wired) (EngineBody& a, EngineBody& b, const float* impulseA, const float* driveA, const float* impulseB,
+                   float gainB, float* signal, float* y, int length) noexcept;
 };
 
 extern const Kernels baseline; // any x86-64
 extern const Kernels avx2;     // only where the processor has AVX2
+extern const Kernels avx512;   // only where the processor has AVX-512
 
-// avx2 where the processor has it, else baseline; chosen once.
+// The clone's kernels.
+const Kernels& of (dsp::Clone clone) noexcept;
+
+// Those of the clone every cloned kernel runs (dsp::activeClone).
 const Kernels& chosen() noexcept;
 
 } // namespace vesk::tolvane::modes

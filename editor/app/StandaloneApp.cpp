@@ -4,17 +4,13 @@
 #include "editor/app/SavedState.h"
 #include "editor/fit/FreeShape.h"
 #include "editor/settings/SettingsFiles.h"
+#include "editor/settings/SettingsScreen.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace vesk::brask
 {
-
-bool hasDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
-        && ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
 
 StandaloneApp::StandaloneApp()
 {
@@ -55,12 +51,18 @@ void StandaloneApp::initialise (const juce::String&)
     // The holder's probe for a JACK server would fill stderr whenever none runs.
     quietenJack();
 
+    // Before the framework reads either settings file: its reader hangs, crashes or
+    // takes minutes on some damaged ones.
+    vesk::tolvane::screenSettingsFiles();
+
     // Checked before the holder reads it: the framework's reader would allocate whatever
     // count a damaged state begins with.
     dropDamagedState (*properties.getUserSettings());
 
-    // The window needs a display: with none, the holder plays alone.
-    if (! hasDisplay())
+    // The window needs a display: with none, the holder plays alone. A start with no
+    // DISPLAY named has none, whatever server holds ":0", where the framework would
+    // otherwise look (and put the window on someone else's screen).
+    if (! namesADisplay (std::getenv ("DISPLAY")) || juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
         std::cerr << "VESK BRASK: NO DISPLAY, RUNNING WITHOUT A WINDOW UNTIL SIGINT OR SIGTERM" << std::endl;
         windowlessHolder = createPluginHolder();
@@ -75,7 +77,6 @@ void StandaloneApp::initialise (const juce::String&)
         properties.getUserSettings(), false, juce::String(), nullptr,
         juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
     vesk::fit::rememberOpeningPlace (*window);
-    xEvents = std::make_unique<XEventPump>();
     window->setVisible (true);
 }
 
@@ -100,7 +101,6 @@ void StandaloneApp::systemRequestedQuit()
 
 void StandaloneApp::shutdown()
 {
-    xEvents = nullptr;
     quitSignals = nullptr;
     windowlessHolder = nullptr;
     // The window saves its position, then its editor goes, then its holder with the

@@ -2,17 +2,17 @@
 
 #include "editor/app/QuitSignals.h"
 #include "editor/app/StandaloneWindow.h"
-#include "editor/app/XEventPump.h"
 
 #include <memory>
 
 namespace vesk::brask
 {
 
-// Whether there is a display to open the window on: DISPLAY names one and the framework
-// lists at least one screen there. With DISPLAY unset or empty the framework would try
-// ":0.0", a server that may be another user's or another run's, and open the window on it.
-bool hasDisplay();
+// Whether the environment's DISPLAY (null when unset) names an X server to open.
+inline bool namesADisplay (const char* display)
+{
+    return display != nullptr && *display != 0;
+}
 
 // The program's application object: it keeps the application settings, puts the
 // processor into the framework's standalone holder, opens the framework's window around
@@ -40,7 +40,6 @@ private:
     std::unique_ptr<juce::StandaloneFilterWindow> window;
     std::unique_ptr<juce::StandalonePluginHolder> windowlessHolder;
     std::unique_ptr<QuitSignals> quitSignals;
-    std::unique_ptr<XEventPump> xEvents; // with a window only
 };
 
 } // namespace vesk::brask

@@ -1,22 +1,45 @@
-// The two clones of the mode loops do the same operations in the same order, so a
-// body rings the same bit for bit whichever the processor runs: a render made on one
-// x86-64 is the render made on any other.
-#include "core/dsp/CpuFeatures.h"
+// The clones of the mode loops do the same operations in the same order, so a body
+// rings the same bit for bit whichever the processor runs: a render made on one x86-64
+// is the render made on any other. Every mode count matters, since each count of
+// groups takes passes of its own.
+#include "core/dsp/Clones.h"
 #include "core/engine/ModeKernels.h"
-#include "core/factory/FactoryParts.h"
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace vesk::tolvane;
+using vesk::dsp::Clone;
 
-TEST (ModeKernels, BaselineAndAvx2CloneRingAlike)
+namespace
 {
-    if (! vesk::dsp::processorHasAvx2())
-        GTEST_SKIP() << "this processor has no AVX2";
+    std::vector<const modes::Kernels*> clonesHere()
+    {
+        std::vector<const modes::Kernels*> clones;
+        for (const auto clone : { Clone::baseline, Clone::avx2, Clone::avx512 })
+            if (vesk::dsp::processorRuns (clone))
+                clones.push_back (&modes::of (clone));
+        return clones;
+    }
 
+    bool sameBits (const float* a, const float* b, int count)
+    {
+        return std::memcmp (a, b, sizeof (float) * (size_t) count) == 0;
+    }
+} // namespace
+
+TEST (ModeKernels, EveryCloneRingsAlikeForEveryModeCount)
+{
+    const auto clones = clonesHere();
+    if (clones.size() < 2)
+        GTEST_SKIP() << "this processor runs only the baseline clone";
+
+    // As the engine runs them: denormals off, so a subnormal input counts as zero alike.
+    const juce::ScopedNoDenormals noDenormals;
     juce::Random random (3);
     float impulse[64], drive[64];
     for (int n = 0; n < 64; ++n)
@@ -24,36 +47,158 @@ TEST (ModeKernels, BaselineAndAvx2CloneRingAlike)
         impulse[n] = n % 9 == 0 ? random.nextFloat() : 0.0f;
         drive[n] = random.nextFloat() * 0.2f - 0.1f;
     }
+    impulse[5] = -0.0f;
+    drive[7] = -0.0f;
+    drive[11] = 1.0e-40f;   // subnormal
+    impulse[18] = -1.0e-41f;
 
-    for (const int modeCount : { 1, 5, 8, 13, 16, 24, 29, 32 })
+    // Modes from 900 Hz to 16 kHz, so the upper ones lie above a quarter of the rate
+    // (negative real poles), and one past 0.45 of it (silenced within the count).
+    Part part;
+    part.f0 = 900.0f;
+    part.count = EngineBody::maxModes;
+    for (int i = 0; i < part.count; ++i)
     {
-        for (const int length : { 64, 17, 1 })
-        {
-            SCOPED_TRACE (juce::String (modeCount) + " modes, " + juce::String (length) + " samples");
-            EngineBody a;
-            a.set (makeIdeal (idealPlate, 97.0f), 48000.0, 97.0f, 1.0f, 0.5f, 0.3f, 0.2f, 0.1f, modeCount, 0.0f, 0.0f);
-            float out[64];
-            modes::baseline.step (a, impulse, drive, out, 64); // a ringing state to start from
-            EngineBody b = a;
+        part.ratio[i] = 1.0f + 0.55f * (float) i + 0.2f * random.nextFloat();
+        part.decay[i] = 0.1f + random.nextFloat();
+        part.amp[i] = 0.2f + random.nextFloat();
+    }
+    part.ratio[6] = 30.0f;
 
-            float byBaseline[64], byAvx2[64];
-            for (int kind = 0; kind < 3; ++kind)
+    for (int modeCount = 1; modeCount <= EngineBody::maxModes; ++modeCount)
+    {
+        SCOPED_TRACE (juce::String (modeCount) + " modes");
+        EngineBody start;
+        start.set (part, 48000.0, part.f0, 1.0f, 0.5f, 0.3f, 0.2f, 0.1f, modeCount, 0.0f, 0.0f);
+        float out[64];
+        modes::baseline.step (start, impulse, drive, out, 64); // a ringing state to start from
+        start.stateRe[0] = -0.0f;
+        start.stateIm[modeCount - 1] = -0.0f;
+
+        std::vector<EngineBody> bodies (clones.size(), start);
+        // Each kind of step in turn on the same bodies, in runs of several lengths, so a
+        // clone that left its state wrong would show in a later run.
+        int run = 0;
+        for (const int length : { 64, 17, 1, 63, 2, 64 })
+        {
+            for (int kind = 0; kind < 3; ++kind, ++run)
             {
-                const modes::Kernels* kernels[] = { &modes::baseline, &modes::avx2 };
-                EngineBody* bodies[] = { &a, &b };
-                float* outs[] = { byBaseline, byAvx2 };
-                for (int k = 0; k < 2; ++k)
+                float expected[64], got[64];
+                for (size_t c = 0; c < clones.size(); ++c)
                 {
+                    float* const to = c == 0 ? expected : got;
                     if (kind == 0)
-                        kernels[k]->step (*bodies[k], impulse, drive, outs[k], length);
+                        clones[c]->step (bodies[c], impulse, drive, to, length);
                     else if (kind == 1)
-                        kernels[k]->drive (*bodies[k], drive, outs[k], length);
+                        clones[c]->drive (bodies[c], drive, to, length);
                     else
-                        kernels[k]->ring (*bodies[k], outs[k], length);
+                        clones[c]->ring (bodies[c], to, length);
+                    if (c == 0)
+                        continue;
+                    SCOPED_TRACE ("clone " + juce::String ((int) c) + ", run " + juce::String (run) + ", kind "
+                                  + juce::String (kind) + ", " + juce::String (length) + " samples");
+                    ASSERT_TRUE (sameBits (got, expected, length));
+                    ASSERT_TRUE (sameBits (bodies[c].stateRe, bodies[0].stateRe, EngineBody::maxModes));
+                    ASSERT_TRUE (sameBits (bodies[c].stateIm, bodies[0].stateIm, EngineBody::maxModes));
                 }
-                EXPECT_EQ (std::memcmp (byBaseline, byAvx2, sizeof (float) * (size_t) length), 0) << "kind " << kind;
-                EXPECT_EQ (std::memcmp (a.stateRe, b.stateRe, sizeof (a.stateRe)), 0) << "kind " << kind;
-                EXPECT_EQ (std::memcmp (a.stateIm, b.stateIm, sizeof (a.stateIm)), 0) << "kind " << kind;
+            }
+        }
+    }
+}
+
+TEST (ModeKernels, BodyWithoutModesOutputsSilenceOnEveryClone)
+{
+    for (const auto* kernels : clonesHere())
+    {
+        EngineBody body;
+        float out[64];
+        std::fill (std::begin (out), std::end (out), 1.0f);
+        const float drive[64] {};
+        kernels->drive (body, drive, out, 40);
+        for (int n = 0; n < 64; ++n)
+            EXPECT_EQ (out[n], n < 40 ? 0.0f : 1.0f) << n;
+    }
+}
+
+TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
+{
+    const auto clones = clonesHere();
+    if (clones.size() < 2)
+        GTEST_SKIP() << "this processor runs only the baseline clone";
+
+    const juce::ScopedNoDenormals noDenormals;
+    juce::Random random (11);
+    float impulse[64], drive[64], impulseB[64];
+    for (int n = 0; n < 64; ++n)
+    {
+        impulse[n] = n % 7 == 0 ? random.nextFloat() : 0.0f;
+        drive[n] = random.nextFloat() * 0.2f - 0.1f;
+        impulseB[n] = n % 5 == 0 ? random.nextFloat() * 0.3f : 0.0f;
+    }
+    impulse[3] = -0.0f;
+    impulseB[4] = -0.0f;
+
+    Part part;
+    part.f0 = 700.0f;
+    part.count = EngineBody::maxModes;
+    for (int i = 0; i < part.count; ++i)
+    {
+        part.ratio[i] = 1.0f + 0.7f * (float) i + 0.3f * random.nextFloat();
+        part.decay[i] = 0.1f + random.nextFloat();
+        part.amp[i] = 0.2f + random.nextFloat();
+    }
+
+    for (int modesA = 1; modesA <= EngineBody::maxModes; ++modesA)
+    {
+        // B with as many modes as A, with all 32, and with fewer than A.
+        for (const int modesB : { modesA, EngineBody::maxModes, std::max (1, modesA - 9) })
+        {
+            EngineBody startA, startB;
+            startA.set (part, 48000.0, part.f0, 1.0f, 0.5f, 0.3f, 0.2f, 0.1f, modesA, 0.0f, 0.0f);
+            startB.set (part, 48000.0, 1.3f * part.f0, 1.0f, 0.6f, 0.3f, 0.0f, 0.0f, modesB, 0.0f, 0.0f);
+            float out[64];
+            modes::baseline.step (startA, impulse, drive, out, 64);
+            modes::baseline.step (startB, impulseB, drive, out, 64);
+            startB.stateRe[0] = -0.0f;
+            // A silent mode above a quarter of the rate steps to -0 by itself, which an
+            // excitation meant for the other body must leave as it is.
+            for (auto* body : { &startA, &startB })
+                for (int i = body->count - 1; i >= 0; --i)
+                    if (body->poleRe[i] < 0.0f)
+                    {
+                        body->stateRe[i] = body->stateIm[i] = 0.0f;
+                        break;
+                    }
+
+            std::vector<EngineBody> as (clones.size(), startA), bs (clones.size(), startB);
+            int run = 0;
+            // Short runs, which step the bodies in turn, runs about as short as the
+            // AVX-512 clone steps together, with odd and even lengths, and whole ones.
+            for (const int length : { 64, 1, 5, 31, 32, 33, 37, 38, 64, 2 })
+            {
+                for (int kind = 0; kind < 4; ++kind, ++run)
+                {
+                    const bool struckA = kind & 1, struckB = kind & 2;
+                    float expectedSignal[64], expectedY[64], signal[64], y[64];
+                    for (size_t c = 0; c < clones.size(); ++c)
+                    {
+                        clones[c]->wired (as[c], bs[c], struckA ? impulse : nullptr, struckA ? drive : nullptr,
+                                          struckB ? impulseB : nullptr, 0.37f, c == 0 ? expectedSignal : signal,
+                                          c == 0 ? expectedY : y, length);
+                        if (c == 0)
+                            continue;
+                        SCOPED_TRACE ("A " + juce::String (modesA) + " modes, B " + juce::String (modesB) + ", clone "
+                                      + juce::String ((int) c) + ", run " + juce::String (run) + ", kind "
+                                      + juce::String (kind) + ", " + juce::String (length) + " samples");
+                        ASSERT_TRUE (sameBits (signal, expectedSignal, length));
+                        ASSERT_TRUE (sameBits (y, expectedY, length));
+                        for (const auto* bodies : { &as, &bs })
+                        {
+                            ASSERT_TRUE (sameBits ((*bodies)[c].stateRe, (*bodies)[0].stateRe, EngineBody::maxModes));
+                            ASSERT_TRUE (sameBits ((*bodies)[c].stateIm, (*bodies)[0].stateIm, EngineBody::maxModes));
+                        }
+                    }
+                }
             }
         }
     }

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -124,22 +122,16 @@ TEST (Start, AStartAndAQuitLeaveTheWindowWhereItWas)
 }
 
 // With DISPLAY unset the framework would look for ":0.0", which may be another server
-// than the player's (another user's, another run's): no display means no window.
-TEST (Start, DisplayUnsetOrEmptyIsNoDisplay)
+// than the player's (another user's, another run's): only a DISPLAY that names one does.
+TEST (Start, OnlyADisplayNamedIsADisplay)
 {
-    const auto* named = std::getenv ("DISPLAY");
-    const std::string display = named != nullptr ? named : "";
-    unsetenv ("DISPLAY");
-    EXPECT_FALSE (vesk::brask::hasDisplay());
-    setenv ("DISPLAY", "", 1);
-    EXPECT_FALSE (vesk::brask::hasDisplay());
-    if (! display.empty())
+    const struct
     {
-        setenv ("DISPLAY", display.c_str(), 1);
-        EXPECT_EQ (vesk::brask::hasDisplay(), ! noDisplay());
-    }
-    else
-        unsetenv ("DISPLAY");
+        const char* display;
+        bool names;
+    } cases[] = { { nullptr, false }, { "", false }, { ":0", true }, { ":10.0", true }, { "localhost:12", true } };
+    for (const auto& c : cases)
+        EXPECT_EQ (vesk::brask::namesADisplay (c.display), c.names) << (c.display != nullptr ? c.display : "(unset)");
 }
 
 TEST (Start, WithNoSoundDeviceTheFirstTickSaysSoOnce)

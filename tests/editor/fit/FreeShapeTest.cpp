@@ -8,7 +8,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/app/XEventPump.h"
+#include "editor/app/QueuedXEvents.h"
 #include "editor/fit/FreeShape.h"
 #include "tests/editor/support/EditorRig.h"
 #include "tests/support/MessagePump.h"
@@ -310,17 +310,19 @@ TEST (FreeShape, TheWindowManagersMoveByTheFramesEdgesIsPutBackWholeHoweverLate)
     const R place (60, 36, 1180, 760);
     ASSERT_EQ (window.getBounds(), place);
 
-    vesk::brask::XEventPump xEvents;
+    // The window manager's part waits for the server's answers, which leaves the events
+    // in Xlib's queue: handed on as the editor's tick hands them on.
+    const auto takeEvents = [] { vesk::brask::takeQueuedXEvents(); };
     PlayedWindowManager manager (window);
     manager.tellTheFrame();
-    ASSERT_TRUE (vesk::test::pumpUntil ([&] { return bool (window.getPeer()->getFrameSizeIfPresent()); }));
+    ASSERT_TRUE (vesk::test::pumpUntil ([&] { takeEvents(); return bool (window.getPeer()->getFrameSizeIfPresent()); }));
     for (int tick = 0; tick < 100; ++tick) // three seconds of ticks before it frames the window
         vesk::fit::freeShape (*framed.rig, out);
     EXPECT_EQ (window.getBounds(), place);
 
     const R shown (61, 56, 1188, 794);
     manager.show (shown);
-    ASSERT_TRUE (vesk::test::pumpUntil ([&] { return window.getBounds() == shown; }));
+    ASSERT_TRUE (vesk::test::pumpUntil ([&] { takeEvents(); return window.getBounds() == shown; }));
     vesk::fit::freeShape (*framed.rig, out);
     EXPECT_EQ (window.getBounds(), place);
 

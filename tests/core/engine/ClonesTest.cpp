@@ -1,0 +1,99 @@
+// The whole engine renders the same bits whichever clone of its cloned kernels (mode
+// loops, a voice's mix, the springs' dispersion) it runs: every factory preset and
+// the worst case, at a block size that leaves tails in every vector loop.
+#include "core/dsp/Clones.h"
+#include "tests/support/EngineScenes.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace vesk::tolvane;
+using vesk::dsp::Clone;
+namespace scenes = vesk::test::scenes;
+
+namespace
+{
+    // The clone for the scope's duration, then the one before.
+    struct ScopedClone
+    {
+        explicit ScopedClone (Clone clone) { vesk::dsp::useClone (clone); }
+        ~ScopedClone() { vesk::dsp::useClone (before); }
+        const Clone before = vesk::dsp::activeClone();
+    };
+
+    constexpr int blockSize = 37;
+
+    std::vector<float> renderPreset (const Preset& preset, int samples)
+    {
+        auto engine = std::make_unique<Engine>();
+        engine->prepare (48000.0, blockSize);
+        auto values = scenes::defaultValues();
+        scenes::loadPreset (*engine, values, preset);
+        juce::MidiBuffer note, none;
+        note.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        const bool keysMode = (int) preset.values[global::playMode] == 1;
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        std::vector<float> out;
+        for (int done = 0; done < samples; done += blockSize)
+        {
+            engine->process (values.data(), buffer, keysMode && done == 0 ? note : none, Transport());
+            for (int channel = 0; channel < 2; ++channel)
+                out.insert (out.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + blockSize);
+        }
+        return out;
+    }
+
+    std::vector<float> renderWorstCase (int samples)
+    {
+        auto engine = std::make_unique<Engine>();
+        engine->prepare (48000.0, blockSize);
+        scenes::WorstCase scene (*engine);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        std::vector<float> out;
+        for (int done = 0; done < samples; done += blockSize)
+        {
+            engine->process (scene.values.data(), buffer, scene.nextBlock (blockSize), Transport());
+            for (int channel = 0; channel < 2; ++channel)
+                out.insert (out.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + blockSize);
+        }
+        return out;
+    }
+
+    bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        return a.size() == b.size() && std::memcmp (a.data(), b.data(), sizeof (float) * a.size()) == 0;
+    }
+} // namespace
+
+TEST (Clones, EngineRendersTheSameBitsOnEveryClone)
+{
+    std::vector<Clone> wider;
+    for (const auto clone : { Clone::avx2, Clone::avx512 })
+        if (vesk::dsp::processorRuns (clone))
+            wider.push_back (clone);
+    if (wider.empty())
+        GTEST_SKIP() << "this processor runs only the baseline clone";
+
+    std::vector<std::vector<float>> onBaseline;
+    {
+        const ScopedClone baseline (Clone::baseline);
+        for (const auto& preset : getFactoryPresets())
+            onBaseline.push_back (renderPreset (preset, 24000));
+        onBaseline.push_back (renderWorstCase (scenes::WorstCase::restrikeInterval + 9600));
+    }
+
+    for (const auto clone : wider)
+    {
+        const ScopedClone scoped (clone);
+        SCOPED_TRACE (clone == Clone::avx2 ? "AVX2" : "AVX-512");
+        size_t i = 0;
+        for (const auto& preset : getFactoryPresets())
+            EXPECT_TRUE (sameBits (renderPreset (preset, 24000), onBaseline[i++])) << preset.name;
+        EXPECT_TRUE (sameBits (renderWorstCase (scenes::WorstCase::restrikeInterval + 9600), onBaseline[i])) << "worst case";
+    }
+}
