@@ -110,27 +110,35 @@ write_start_settings() {
 }
 
 # Starts the program (the command given, else the one under test) with its output in
-# $home/app.out and app.log, as app_pid.
+# $home/app.out and app.log, as app_pid. It reports where its editor stands
+# (VESK_WINDOW_CHECK).
 start_app() {
   local command=("$@")
   [ ${#command[@]} -gt 0 ] || command=("$app")
-  setsid "${command[@]}" >>"$home/app.out" 2>>"$home/app.log" &
+  VESK_WINDOW_CHECK=1 setsid "${command[@]}" >>"$home/app.out" 2>>"$home/app.log" &
   app_pid=$!
   started+=("$app_pid")
 }
+
+# The editor's screen rectangle in the program's last "VESK FIT" line, as X Y W H.
+last_fit() { grep '^VESK FIT' "$home/app.out" | tail -n 1 | sed 's/.*  editor \([-0-9]* [-0-9]* [0-9]* [0-9]*\)  inside.*/\1/'; }
 
 # The mouse off the window, so no key shows its hover and no tooltip comes.
 mouse_away() { xdotool mousemove 1279 1023; }
 
 # The window, standing still at its place and active: wid, ox and oy (the editor's top
-# left corner on the screen, which is the face's at full size).
+# left corner on the screen, which is the face's at full size). The editor's size is
+# 1180 x 760 unless given.
 window_up() {
-  local found X Y
-  mouse_away # the pointer starts mid-screen, over a control that would show its tooltip
+  local found X Y size="${1:-1180} ${2:-760}"
+  [ -n "${NO_AWAY:-}" ] || mouse_away # the pointer starts mid-screen, over a control that would show its tooltip
   found=$(the_window 2>&1) || nope "expected one window titled VESK BRASK, found: $found"
   eval "$found"
   eval "$(stable_origin "$wid")"
   ox=$X oy=$Y
+  # The editor as the program last reported it: at full size, where the window shows it.
+  wait_for "last_fit | grep -qx '$ox $oy $size'" 10 \
+    || nope "expected the editor at $ox $oy $size, where the window's content stands, found it reported at $(last_fit)"
   wait_for "[ \"\$(xdotool getwindowfocus)\" = '$wid' ]" 10 || nope "expected the window to become active, found the focus on $(xdotool getwindowfocus)"
 }
 
@@ -397,7 +405,7 @@ step_5_view_menu() {
 }
 step_5_window() {
   start_window_manager || nope "expected openbox to run"
-  VESK_WINDOW_CHECK=1 start_app
+  start_app
   window_up
   skin=vesk
   # From no item, Down goes to the first: BRASK, then VESK.
@@ -416,8 +424,8 @@ step_5_window() {
   close_window
 
   : >"$home/app.out"
-  VESK_WINDOW_CHECK=1 start_app
-  window_up
+  start_app
+  window_up 1003 646
   wait_for "grep -q '^VESK FIT  window .*  editor [0-9-]* [0-9-]* 1003 646  inside yes\$' '$home/app.out'" 10 \
     || nope "expected the restart at 1003 x 646, found: $(grep '^VESK FIT' "$home/app.out" | tail -n 1)"
   expect_colour "the face's background after the restart" 2 2 "$(colour 0)"

@@ -3,7 +3,7 @@
 # and its sanitizer and libFuzzer runtimes for scripts/sanitize.sh and scripts/fuzz.sh;
 # the JACK server and jack_capture, a paced sound device and its recorder for the tests
 # on a machine with no sound card; the X test extension's headers for the end-to-end
-# run's key sender).
+# run's key sender; xwininfo for where a window stands).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -16,7 +16,7 @@ packages=(
   libpng-dev libjpeg-dev
   libflac-dev libvorbis-dev libogg-dev zlib1g-dev
   libjack-jackd2-dev jackd2 jack-capture
-  xvfb xauth xdotool wmctrl openbox imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool wmctrl openbox imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 
