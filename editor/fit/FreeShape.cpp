@@ -63,6 +63,7 @@ void freeEditor (juce::AudioProcessorEditor& editor, std::ostream& out)
 // native title bar put it, kept on the window while it waits for the window manager to
 // frame it; and whether it was put back there since.
 constexpr const char* openedKey = "veskOpenedAt";
+constexpr const char* openedSizeKey = "veskOpenedContentSize";
 constexpr const char* placeKey = "veskPlace";
 constexpr const char* putBackKey = "veskPlacePutBack";
 
@@ -74,12 +75,21 @@ void goNative (juce::DocumentWindow& window, std::ostream& out)
     // stood, below the framework's own title bar, each start would move it further down.)
     // Where the window stands now may be a passing reading: a window manager that frames
     // it shows it at the frame's first corner before it moves the frame into place.
+    // Its size likewise: before the switch a window manager may report sizes the window
+    // never asked for (a busy one sends them late), and the framework shrinks the content
+    // to each, the editor keeping its proportions.
     const auto* content = window.getContentComponent();
     const auto& properties = window.getProperties();
     const auto opened = properties.contains (openedKey)
                             ? juce::Rectangle<int>::fromString (properties[openedKey].toString()).getPosition()
                             : window.getScreenPosition();
     auto s = (content != nullptr ? content->getScreenBounds() : window.getScreenBounds()).withPosition (opened);
+    if (properties.contains (openedSizeKey))
+    {
+        const auto size = juce::Rectangle<int>::fromString (properties[openedSizeKey].toString());
+        if (! size.isEmpty())
+            s.setSize (size.getWidth(), size.getHeight());
+    }
 
     window.setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, true);
     window.setUsingNativeTitleBar (true);
@@ -146,6 +156,8 @@ Settling settling (juce::Point<int> place, juce::Point<int> at, juce::ComponentP
 void rememberOpeningPlace (juce::DocumentWindow& window)
 {
     window.getProperties().set (openedKey, window.getBounds().toString());
+    if (const auto* content = window.getContentComponent())
+        window.getProperties().set (openedSizeKey, content->getLocalBounds().toString());
 }
 
 std::string fitLine (juce::Rectangle<int> window, juce::Rectangle<int> editor)

@@ -30,10 +30,10 @@ void freeShape (juce::Component& editor);
 // s as it is.
 juce::Rectangle<int> fitBelowTitleBar (juce::Rectangle<int> s, juce::Rectangle<int> area);
 
-// Remembers where the window stands as the place it was opened at, the one its content
-// takes at the switch to the native title bar. Called before the window is shown: from
-// then on a window manager may report passing places for it. Without it the switch takes
-// where the window stands at that moment.
+// Remembers where the window stands as the place it was opened at, and its content's
+// size, which the content takes at the switch to the native title bar. Called before the
+// window is shown: from then on a window manager may report passing places and sizes for
+// it. Without it the switch takes where the window and its content stand at that moment.
 void rememberOpeningPlace (juce::DocumentWindow& window);
 
 // What a tick does about the window waiting for the place the switch gave it. The window

@@ -268,6 +268,25 @@ TEST (FreeShape, TheContentTakesThePlaceTheWindowWasOpenedAt)
     EXPECT_EQ (framed.window.getBounds(), R (60, 36, 1180, 760));
 }
 
+// A busy window manager may report a size the window never asked for before the first
+// tick (openbox a few pixels smaller, a while after the window was shown); the framework
+// shrinks the content to it, the editor keeping its proportions. The switch gives the
+// content back the size it was opened at.
+TEST (FreeShape, TheContentTakesTheSizeItWasOpenedAt)
+{
+    if (noDisplay())
+        GTEST_SKIP() << "needs a display";
+    FramedEditor framed ({ 60, 36 });
+    vesk::fit::rememberOpeningPlace (framed.window);
+    framed.window.setBounds (0, 0, framed.window.getWidth() - 6, framed.window.getHeight() - 6);
+    ASSERT_LT (framed.rig->getWidth(), 1180);
+    std::ostringstream out;
+    vesk::fit::freeShape (*framed.rig, out);
+    EXPECT_TRUE (framed.window.isUsingNativeTitleBar());
+    EXPECT_EQ (framed.window.getBounds(), R (60, 36, 1180, 760));
+    EXPECT_EQ (framed.rig->getBounds(), R (0, 0, 1180, 760));
+}
+
 // What a window manager does to the window made anew for the native title bar: it tells
 // the frame's edges (one pixel left, right and below, twenty on top, as openbox), and
 // then, on a busy machine a good while later, shows the content where the frame should
