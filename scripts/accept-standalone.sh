@@ -507,12 +507,7 @@ step_7_window() {
   expect_colour "REC IN after Esc" 918 184 "$field"
 
   # Keys 1 to 8, one every 0.5 s, after a second of silence.
-  "$recorder" "$home/keys.wav" 6.5 'VESK BRASK:out_1' 'VESK BRASK:out_2' >"$home/record-keys.log" 2>&1 &
-  local recording=$!
-  started+=("$recording")
-  sleep 1
-  "$send_keys" 500 1 2 3 4 5 6 7 8 >"$home/keys.txt" || nope "expected the keys sent, found: $(cat "$home/keys.txt")"
-  wait "$recording" || nope "expected the recorder to record 6.5 s, found: $(cat "$home/record-keys.log")"
+  record keys 6.5 1 500 1 2 3 4 5 6 7 8
 
   # MACHINE ROOM, seven presets after INIT, played from its first step for about three
   # seconds, then stopped, and its tail.
@@ -523,14 +518,34 @@ step_7_window() {
   done
   sleep 0.5
   shot machine-room >/dev/null
-  "$recorder" "$home/pattern.wav" 5 'VESK BRASK:out_1' 'VESK BRASK:out_2' >"$home/record-pattern.log" 2>&1 &
-  recording=$!
-  started+=("$recording")
-  sleep 0.3
-  "$send_keys" 3000 space Escape >"$home/pattern-keys.txt" || nope "expected Space and Esc sent, found: $(cat "$home/pattern-keys.txt")"
+  record pattern 5 0.3 3000 space Escape
   shot machine-room-stopped >/dev/null
-  wait "$recording" || nope "expected the recorder to record 5 s, found: $(cat "$home/record-pattern.log")"
   close_window
+}
+
+# Records the program's outputs for $2 seconds into $home/$1.wav while, after $3 seconds,
+# the keys from $5 on are sent $4 ms apart (what was sent and when in $1-keys.txt, "keys"
+# for the first). A busy machine may make the JACK server lose cycles while it records:
+# such a recording measures the machine, not the program, so it is made again, up to
+# three times, after a pause in which what it played rings down.
+record() {
+  local name=$1 seconds=$2 after=$3 apart=$4 attempt recording status
+  shift 4
+  local sent="$home/$name-keys.txt"
+  [ "$name" = keys ] && sent="$home/keys.txt"
+  for attempt in 1 2 3; do
+    "$recorder" "$home/$name.wav" "$seconds" 'VESK BRASK:out_1' 'VESK BRASK:out_2' >"$home/record-$name.log" 2>&1 &
+    recording=$!
+    started+=("$recording")
+    sleep "$after"
+    "$send_keys" "$apart" "$@" >"$sent" || nope "expected the keys $* sent, found: $(cat "$sent")"
+    status=0
+    wait "$recording" || status=$?
+    [ "$status" -ne 3 ] || { say "step $step: recording $name again: $(tail -n 1 "$home/record-$name.log")"; sleep 3; continue; }
+    [ "$status" -eq 0 ] || nope "expected the recorder to record $seconds s, found: $(cat "$home/record-$name.log")"
+    return 0
+  done
+  nope "expected a recording of $name in which the JACK server lost no cycles, found cycles lost in three attempts: $(tail -n 1 "$home/record-$name.log")"
 }
 
 step_8_quit_and_state_files() {

@@ -8,6 +8,12 @@
 // the block's first frame in the recording and the wall-clock time (CLOCK_REALTIME, in
 // nanoseconds) at which the recorder was handed it, the same cycle in which the program
 // made it.
+//
+// A busy machine makes the server lose cycles (an xrun: some client, the program or the
+// recorder, came too late). The frames of a cycle the recorder missed stay silent in the
+// recording, so that what comes after stands at its time; the recording is written all
+// the same, but it measures nothing the program did, so the recorder then says how many
+// cycles were lost and ends with status 3, for the run to record again.
 #include <jack/jack.h>
 
 #include <atomic>
@@ -35,13 +41,23 @@ struct Block
 
 struct Recorder
 {
+    jack_client_t* client = nullptr;
     std::vector<jack_port_t*> ports;
     std::vector<float> frames; // interleaved
     std::vector<Block> blocks;
     std::size_t wanted = 0;           // frames per channel
     std::atomic<std::size_t> done { 0 }; // frames per channel written so far
     std::atomic<std::size_t> blockCount { 0 };
+    std::atomic<int> xruns { 0 };             // told by the server
+    std::atomic<std::int64_t> lostFrames { 0 }; // of cycles the recorder was not run in
+    std::int64_t nextCycle = -1;              // the server's frame time the next cycle should start at
 };
+
+int xrun (void* arg)
+{
+    static_cast<Recorder*> (arg)->xruns.fetch_add (1, std::memory_order_relaxed);
+    return 0;
+}
 
 std::int64_t wallNow()
 {
@@ -53,9 +69,21 @@ std::int64_t wallNow()
 int process (jack_nframes_t n, void* arg)
 {
     auto& r = *static_cast<Recorder*> (arg);
-    const auto at = r.done.load (std::memory_order_relaxed);
+    auto at = r.done.load (std::memory_order_relaxed);
     if (at >= r.wanted)
         return 0;
+    // Cycles the server ran without the recorder leave their frames silent here.
+    const auto cycle = (std::int64_t) jack_last_frame_time (r.client);
+    if (r.nextCycle >= 0 && cycle > r.nextCycle)
+    {
+        const auto lost = cycle - r.nextCycle;
+        r.lostFrames.fetch_add (lost, std::memory_order_relaxed);
+        at = std::min (r.wanted, at + (std::size_t) lost);
+        r.done.store (at, std::memory_order_release);
+        if (at >= r.wanted)
+            return 0;
+    }
+    r.nextCycle = cycle + (std::int64_t) n;
     const auto channels = r.ports.size();
     const auto count = std::min<std::size_t> (n, r.wanted - at);
     if (const auto b = r.blockCount.load (std::memory_order_relaxed); b < r.blocks.size())
@@ -121,6 +149,7 @@ int main (int argc, char** argv)
     }
 
     Recorder r;
+    r.client = client;
     const auto rate = jack_get_sample_rate (client);
     r.wanted = (std::size_t) std::llround (seconds * rate);
     for (int i = 3; i < argc; ++i)
@@ -137,6 +166,7 @@ int main (int argc, char** argv)
     r.frames.assign (r.wanted * r.ports.size(), 0.0f);
     r.blocks.resize (r.wanted / 16 + 16);
     jack_set_process_callback (client, process, &r);
+    jack_set_xrun_callback (client, xrun, &r);
 
     if (jack_activate (client) != 0)
     {
@@ -178,5 +208,11 @@ int main (int argc, char** argv)
         std::fprintf (f, "%lld %lld\n", (long long) r.blocks[b].frame, (long long) r.blocks[b].nanoseconds);
     std::fclose (f);
     std::printf ("vesk_jack_record: %zu frames of %zu channels at %u Hz\n", got, r.ports.size(), (unsigned) rate);
+    if (const auto xruns = r.xruns.load(), lost = (int) r.lostFrames.load(); xruns > 0 || lost > 0)
+    {
+        std::printf ("vesk_jack_record: the server lost cycles while recording: %d xruns, %d frames not handed to the recorder\n",
+                     xruns, lost);
+        return 3;
+    }
     return 0;
 }
