@@ -289,7 +289,7 @@ step_1_run_sh() {
   in_display step_1_window
 }
 step_1_window() {
-  start_window_manager || nope "expected openbox to run, found it not managing windows"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   local built="$repo/build/editor/VESK BRASK"
   if [ "$(realpath "$built" 2>/dev/null)" = "$app" ]; then
     # It sets up, configures and builds (nothing to do after the build) and then becomes
@@ -309,7 +309,7 @@ step_2_lamp_and_keys() {
   in_display step_2_window
 }
 step_2_window() {
-  start_window_manager || nope "expected openbox to run"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
   local dark lit
@@ -343,7 +343,7 @@ step_3_play() {
   in_display step_3_window
 }
 step_3_window() {
-  start_window_manager || nope "expected openbox to run"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
   local still first second
@@ -375,7 +375,7 @@ step_4_docks() {
   [ "$stored" = "60|STRIKER BODY|0" ] || nope "expected the editor's settings to hold random = 60|STRIKER BODY|0, found '$stored'"
 }
 step_4_window() {
-  start_window_manager || nope "expected openbox to run"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
   local dock before
@@ -404,7 +404,7 @@ step_5_view_menu() {
   in_display step_5_window
 }
 step_5_window() {
-  start_window_manager || nope "expected openbox to run"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
   skin=vesk
@@ -449,7 +449,7 @@ step_6_files() {
   HOME="$homes/probe" "$probe" json "$product" >/dev/null || nope "expected $product to parse as JSON, found it does not"
 }
 step_6_window() {
-  start_window_manager || nope "expected openbox to run"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
   local part="$home/Music/Quessel/VESK TOLVANE/Parts/CARDBOARD BOX.part"
@@ -488,7 +488,7 @@ step_7_jack() {
   [ "$pattern_status" -eq 0 ] || nope "expected a strike on every sure step of MACHINE ROOM within 3 ms of its time, found the FAILED lines above"
 }
 step_7_window() {
-  start_window_manager || nope "expected openbox to run"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
   local port
@@ -553,7 +553,7 @@ step_8_quit_and_state_files() {
   in_display step_8_window
 }
 step_8_window() {
-  start_window_manager || nope "expected openbox to run"
+  start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
   local chosen dark lit

@@ -138,11 +138,24 @@ stop_displays() {
 }
 
 # Inside a display: starts openbox and waits until it manages windows (a window mapped
-# before the window manager runs may never be managed), as wm_pid.
+# before the window manager runs may never be managed), as wm_pid. What it says goes to
+# $home/openbox.log (when home is set). One that ends or does not manage windows within
+# 15 s is ended and started once more.
 start_window_manager() {
-  openbox >/dev/null 2>&1 &
-  wm_pid=$!
-  wait_for 'wmctrl -m' 30 || { echo "the window manager did not start" >&2; return 3; }
+  local log=/dev/null attempt
+  [ -n "${home:-}" ] && log="$home/openbox.log"
+  for attempt in 1 2; do
+    openbox >>"$log" 2>&1 &
+    wm_pid=$!
+    wait_for "wmctrl -m || ! kill -0 $wm_pid" 15
+    if kill -0 "$wm_pid" 2>/dev/null && wmctrl -m >/dev/null 2>&1; then
+      return 0
+    fi
+    echo "openbox (attempt $attempt) $(kill -0 "$wm_pid" 2>/dev/null && echo "did not manage windows within 15 s" || echo ended)" >>"$log"
+    stop_window_manager
+  done
+  echo "the window manager did not start" >&2
+  return 3
 }
 
 stop_window_manager() {
