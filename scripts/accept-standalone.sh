@@ -583,7 +583,12 @@ step_8_window() {
   view_menu_keys Up Up Up Return
   state_dialog "$file" save "Save current state"
   wait_for "[ -s '$file' ]" 10 || nope "expected the state written to $file, found no such file"
-  HOME="$homes/probe" "$probe" state-file "$file" | grep -q 'selectedPad="2"' || nope "expected $file to hold a state with selectedPad 2, found it does not"
+  # Read whole before it is searched: a search that stops at its first match would end
+  # the probe's writing with SIGPIPE, and the pipe's status with it.
+  local saved
+  saved=$(HOME="$homes/probe" "$probe" state-file "$file" 2>&1)
+  [[ "$saved" == *'selectedPad="2"'* ]] \
+    || nope "expected $file to hold a state with selectedPad 2, found: $(grep -o 'selectedPad="[^"]*"' <<<"$saved" || echo "${saved:0:300}")"
   face_click 671 131
   expect_colour "pad 3's wire lamp turned off again" 671 131 "$dark"
   view_menu_keys Up Up Return
