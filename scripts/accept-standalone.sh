@@ -26,7 +26,10 @@
 #     8 sent every 0.5 s each give a strike above -30 dBFS starting within 30 ms of its
 #     key; the factory preset MACHINE ROOM with PLAY lit gives a strike on every step that
 #     plays for sure, the gaps between them its steps' times within 3 ms, swing included;
-#     no sample is NaN and no 0.25 s window of a channel has a mean above -60 dBFS;
+#     no sample is NaN and no quiet 0.25 s window of a channel (peak below -40 dBFS) has
+#     a mean above -60 dBFS (a loud one's mean comes from the bodies' low modes and is
+#     only told); a recording in which the JACK server lost cycles is made again, up to
+#     three times;
 #  8. SIGINT saves "filterState" as SIGTERM does, and the next start shows the state it
 #     quit with (pad 3 selected, its wire on); the view menu's STATE items save that state
 #     to a file and load it back;
