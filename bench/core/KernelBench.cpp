@@ -1,10 +1,11 @@
 // The mode loops alone, as the peer of everything else the engine spends its time on:
 // the 34 bodies of the worst case (17 voices, bodies A and B, 32 modes each) stepped
 // over 64-sample blocks as the voices step them once their strike is over (body A
-// rings on by itself, body B is driven by it through the wire), nothing else. Measured with the
-// kernels the engine chooses and with each clone by name, so that the clones can be
-// compared with each other on the same machine in one run; and with every body cut
-// to fewer modes, which must never cost more.
+// rings on by itself, body B is driven by it through the wire; two voices' bodies side
+// by side), nothing else. Measured with the kernels the engine chooses and with each
+// clone by name, so that the clones can be compared with each other on the same
+// machine in one run; and with every body cut to fewer modes, which must never cost
+// more.
 #include "core/dsp/Clones.h"
 #include "core/engine/ModeKernels.h"
 #include "tests/support/EngineScenes.h"
@@ -56,20 +57,28 @@ namespace
             body.count = std::min (body.count, modes);
         }
 
-        // Body A rings on, body B follows it through the LEAN wire.
+        // Body A rings on, body B follows it through the LEAN wire, as the engine steps
+        // them: the A bodies of two voices side by side, a voice left over with its A
+        // and B at once, then the B bodies two by two.
         void run (const modes::Kernels& kernels) noexcept
         {
-            for (int v = 0; v < Engine::numVoices; ++v)
-            {
-                kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal, y, block);
-                benchmark::DoNotOptimize (signal);
-                benchmark::DoNotOptimize (y);
-            }
+            constexpr int paired = Engine::numVoices / 2 * 2;
+            for (int v = 0; v < paired; v += 2)
+                kernels.paired (bodyA[v], bodyA[v + 1], nullptr, nullptr, nullptr, nullptr, signal[v], signal[v + 1], block);
+            for (int v = paired; v < Engine::numVoices; ++v)
+                kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal[v], y[v], block);
+            for (int v = 0; v < paired; ++v)
+                for (int n = 0; n < block; ++n)
+                    drive[v][n] = leanGain[v] * signal[v][n];
+            for (int v = 0; v < paired; v += 2)
+                kernels.paired (bodyB[v], bodyB[v + 1], nullptr, drive[v], nullptr, drive[v + 1], y[v], y[v + 1], block);
+            benchmark::DoNotOptimize (signal);
+            benchmark::DoNotOptimize (y);
         }
 
         EngineBody bodyA[Engine::numVoices], bodyB[Engine::numVoices];
         float leanGain[Engine::numVoices] {};
-        alignas (64) float signal[block] {}, y[block] {};
+        alignas (64) float signal[Engine::numVoices][block] {}, y[Engine::numVoices][block] {}, drive[Engine::numVoices][block] {};
     };
 
     // A clone by name, or none for the one the engine uses.

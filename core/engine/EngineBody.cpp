@@ -191,4 +191,19 @@ void EngineBody::stepWired (EngineBody& a, EngineBody& b, const float* impulse, 
     }
 }
 
+void EngineBody::stepPaired (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX,
+                             const float* impulseY, const float* driveY, float* outX, float* outY, int numSamples) noexcept
+{
+    const auto& kernels = modes::chosen();
+    const auto from = [] (const float* run, int start) { return run != nullptr ? run + start : nullptr; };
+    for (int start = 0; start < numSamples; start += 64)
+        kernels.paired (x, y, from (impulseX, start), from (driveX, start), from (impulseY, start), from (driveY, start),
+                        outX + start, outY + start, std::min (64, numSamples - start));
+    if (numSamples > 0)
+    {
+        x.output = outX[numSamples - 1];
+        y.output = outY[numSamples - 1];
+    }
+}
+
 } // namespace vesk::tolvane

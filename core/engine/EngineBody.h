@@ -94,6 +94,12 @@ struct EngineBody
     static void stepWired (EngineBody& a, EngineBody& b, const float* impulse, const float* drive, const float* impulseB,
                            float gainB, float* signal, float* y, int numSamples) noexcept;
 
+    // Bodies x and y, with nothing between them, each stepped (impulse and drive given),
+    // driven (drive alone) or rung (neither) through numSamples at once: the values of
+    // stepBlock, driveBlock or ringBlock on each.
+    static void stepPaired (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX,
+                            const float* impulseY, const float* driveY, float* outX, float* outY, int numSamples) noexcept;
+
     // Whole groups of lanes that cover count.
     inline int steppedModes() const noexcept { return (count + lanes - 1) / lanes * lanes; }
 

@@ -539,14 +539,6 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
 }
 
 //==============================================================================
-struct Engine::WireSettings
-{
-    int type;          // 0 LEAN, 1 SYMPATHY, 2 BUZZ
-    float amount;
-    float back;
-    float buzzThreshold;
-};
-
 // Body B's impulse and drive from body A's signal x and the striker's impulse.
 inline void Engine::wireInto (const WireSettings& wire, juce::Random& wireRandom, float x, float impulse,
                               float& impulseB, float& driveB) noexcept
@@ -597,6 +589,35 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
                           int numSamples) noexcept
 {
     const int m = std::clamp (numSamples, 0, subBlock);
+    VoiceRun& run = voiceRuns[0];
+    startVoice (voice, values, run, m);
+    Voice* const one[] = { &voice };
+    stepBodies (one, 1, m);
+    finishVoice (voice, values, run, left, right, spaceOut, echoOut, meterPeaks, m);
+}
+
+void Engine::renderVoices (const float* values, float* left, float* right, SendBuffer& spaceOut, SendBuffer& echoOut,
+                           float* meterPeaks, int numSamples) noexcept
+{
+    const int m = std::clamp (numSamples, 0, subBlock);
+    Voice* sounding[numVoices] {};
+    int count = 0;
+    for (auto& voice : voices)
+    {
+        if (! voice.active)
+            continue;
+        setupVoice (voice, values);
+        startVoice (voice, values, voiceRuns[count], m);
+        sounding[count++] = &voice;
+    }
+    stepBodies (sounding, count, m);
+    // Into the mix in the voices' order, as one voice after the other would add them.
+    for (int i = 0; i < count; ++i)
+        finishVoice (*sounding[i], values, voiceRuns[i], left, right, spaceOut, echoOut, meterPeaks, m);
+}
+
+void Engine::startVoice (Voice& voice, const float* values, VoiceRun& run, int m) noexcept
+{
     const float* p = values + padParam (voice.pad, 0);
 
     // Control: ramps toward the targets read once per sub-block.
@@ -619,6 +640,164 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         ramp::aim (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, rates.rampSamples);
         ramp::aim (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
     }
+
+    // Signal: the voice's x from the striker, both bodies and the wire.
+    run.wireOn = p[slot::wireOn] > 0.5f;
+    WireSettings& wire = run.wire;
+    wire.type = std::clamp ((int) p[slot::wire], 0, 2);
+    wire.amount = p[slot::wireAmount];
+    wire.back = run.wireOn ? p[slot::wireBack] : 0.0f;
+    wire.buzzThreshold = 0.02f + 0.25f * (1.0f - wire.amount);
+    run.mixTarget = mixTarget;
+
+    // Body A can ring through the whole sub-block at once when nothing within it
+    // depends on its output: no WIRE BACK loop and no bow pressing against it.
+    const bool bowPressesBodyA = voice.striking && voice.striker == Voice::bow && mixTarget >= 1.0f;
+    const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
+    run.open = openLoop && voice.bodyAMix == mixTarget && ! bowPressesBodyA;
+    run.stepsA = run.stepsB = false;
+    if (! run.open)
+        return;
+
+    // The striker runs ahead; the sample from which it has stopped matters to the wire.
+    run.stoppedFrom = 0;
+    run.excited = voice.striking;
+    if (run.excited)
+    {
+        run.stoppedFrom = m;
+        for (int n = 0; n < m; ++n)
+        {
+            voice.excite (run.impulse[n], run.drive[n]);
+            if (! voice.striking && run.stoppedFrom == m)
+                run.stoppedFrom = n;
+        }
+    }
+
+    run.stepsA = mixTarget >= 1.0f;
+    run.stepsB = run.wireOn;
+    if (run.stepsA)
+        return;
+    // BODY A off lets the striker through at half level while body A's ring freezes.
+    if (run.excited)
+        for (int n = 0; n < m; ++n)
+            run.signal[n] = (run.impulse[n] + run.drive[n]) * 0.5f;
+    else
+        std::fill (run.signal, run.signal + m, 0.0f);
+}
+
+// Body B's impulse (into impulseB) and drive (into drive, which body A no longer
+// needs) from body A's signal, by wire type.
+void Engine::wireInputs (Voice& voice, VoiceRun& run, int m) noexcept
+{
+    const WireSettings& wire = run.wire;
+    if (wire.type == 0)
+    {
+        // LEAN only drives body B, with body A's signal.
+        const float gain = 3.0f * wire.amount;
+        for (int n = 0; n < m; ++n)
+            run.drive[n] = gain * run.signal[n];
+    }
+    else if (wire.type == 1)
+    {
+        const float sympathy = 0.7f * wire.amount;
+        const float gain = 2.0f * wire.amount;
+        for (int n = 0; n < m; ++n)
+        {
+            run.impulseB[n] = sympathy * (run.excited ? run.impulse[n] : 0.0f);
+            run.drive[n] = gain * run.signal[n];
+        }
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+            wireInto (wire, voice.wireRandom, run.signal[n], run.excited ? run.impulse[n] : 0.0f, run.impulseB[n],
+                      run.drive[n]);
+    }
+}
+
+void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
+{
+    // Bodies of two voices step side by side, A with A and then B with B: neither waits
+    // on the other, where a body alone would leave the processor waiting on its own
+    // chain of results.
+    const auto impulseOf = [] (VoiceRun& run) { return run.excited ? run.impulse : nullptr; };
+    const auto driveOf = [] (VoiceRun& run) { return run.excited ? run.drive : nullptr; };
+    int alone = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        if (! voiceRuns[i].open || ! voiceRuns[i].stepsA)
+            continue;
+        if (alone < 0)
+        {
+            alone = i;
+            continue;
+        }
+        VoiceRun &x = voiceRuns[alone], &y = voiceRuns[i];
+        Body::stepPaired (sounding[alone]->bodyA, sounding[i]->bodyA, impulseOf (x), driveOf (x), impulseOf (y), driveOf (y),
+                          x.signal, y.signal, m);
+        alone = -1;
+    }
+
+    // A voice left on its own steps its A and, when LEAN or SYMPATHY drive it, its B at once.
+    int wiredAlone = -1;
+    if (alone >= 0)
+    {
+        VoiceRun& run = voiceRuns[alone];
+        Voice& voice = *sounding[alone];
+        const WireSettings& wire = run.wire;
+        if (run.stepsB && wire.type != 2)
+        {
+            if (wire.type == 1)
+            {
+                const float sympathy = 0.7f * wire.amount;
+                for (int n = 0; n < m; ++n)
+                    run.impulseB[n] = sympathy * (run.excited ? run.impulse[n] : 0.0f);
+            }
+            const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
+            Body::stepWired (voice.bodyA, voice.bodyB, impulseOf (run), run.drive, wire.type == 1 ? run.impulseB : nullptr,
+                             gain, run.signal, run.y, m);
+            wiredAlone = alone;
+        }
+        else if (run.excited)
+        {
+            voice.bodyA.stepBlock (run.impulse, run.drive, run.signal, m);
+        }
+        else
+        {
+            voice.bodyA.ringBlock (run.signal, m);
+        }
+    }
+
+    alone = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        if (! voiceRuns[i].open || ! voiceRuns[i].stepsB || i == wiredAlone)
+            continue;
+        wireInputs (*sounding[i], voiceRuns[i], m);
+        if (alone < 0)
+        {
+            alone = i;
+            continue;
+        }
+        VoiceRun &x = voiceRuns[alone], &y = voiceRuns[i];
+        Body::stepPaired (sounding[alone]->bodyB, sounding[i]->bodyB, x.wire.type == 0 ? nullptr : x.impulseB, x.drive,
+                          y.wire.type == 0 ? nullptr : y.impulseB, y.drive, x.y, y.y, m);
+        alone = -1;
+    }
+    if (alone >= 0)
+    {
+        VoiceRun& run = voiceRuns[alone];
+        if (run.wire.type == 0)
+            sounding[alone]->bodyB.driveBlock (run.drive, run.y, m);
+        else
+            sounding[alone]->bodyB.stepBlock (run.impulseB, run.drive, run.y, m);
+    }
+}
+
+void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, float* left, float* right,
+                          SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks, int m) noexcept
+{
+    const float* p = values + padParam (voice.pad, 0);
 
     alignas (64) float levelRun[subBlock], bLevelRun[subBlock], gainLeftRun[subBlock], gainRightRun[subBlock];
     const auto level = ramp::Values::of (levelRun, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
@@ -644,28 +823,16 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         gainRight.perSample = gainRightRun;
     }
 
-    // Signal: the voice's x from the striker, both bodies and the wire.
-    const bool wireOn = p[slot::wireOn] > 0.5f;
-    WireSettings wire;
-    wire.type = std::clamp ((int) p[slot::wire], 0, 2);
-    wire.amount = p[slot::wireAmount];
-    wire.back = wireOn ? p[slot::wireBack] : 0.0f;
-    wire.buzzThreshold = 0.02f + 0.25f * (1.0f - wire.amount);
-
-    // Body A can ring through the whole sub-block at once when nothing within it
-    // depends on its output: no WIRE BACK loop and no bow pressing against it.
-    const bool bowPressesBodyA = voice.striking && voice.striker == Voice::bow && mixTarget >= 1.0f;
-    const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
-
-    alignas (64) float signal[subBlock];
-    const bool steadyMix = voice.bodyAMix == mixTarget;
-    if (openLoop && steadyMix && ! bowPressesBodyA)
+    float* const signal = run.signal;
+    if (run.open)
     {
-        renderOpenLoop (voice, wireOn, wire, bLevel, mixTarget, signal, m);
+        finishOpenLoop (voice, run, bLevel, m);
     }
     else
     {
         // The BODY A switch's mix, sample by sample: it slews toward its target.
+        const float mixTarget = run.mixTarget;
+        const bool steadyMix = voice.bodyAMix == mixTarget;
         alignas (64) float mix[subBlock];
         for (int n = 0; n < m; ++n)
         {
@@ -674,7 +841,7 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
                                                             : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
             mix[n] = voice.bodyAMix;
         }
-        renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
+        renderClosedLoop (voice, run.wireOn, run.wire, bLevel, mix, signal, m);
     }
 
     // A bow or a breath pushes body A one way for as long as it lasts, and the body
@@ -717,82 +884,20 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         meterPeaks[voice.pad] = std::max (meterPeaks[voice.pad], peak);
 }
 
-void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,
-                             float mix, float* signal, int m) noexcept
+// Body B's output into the signal, through the WIRE BACK limiter's bookkeeping.
+void Engine::finishOpenLoop (Voice& voice, const VoiceRun& run, const ramp::Values& bLevel, int m) noexcept
 {
-    // The striker runs ahead; the sample from which it has stopped matters to the wire.
-    alignas (64) float impulse[subBlock], drive[subBlock];
-    int stoppedFrom = 0;
-    const bool excited = voice.striking;
-    if (excited)
+    float* const signal = const_cast<float*> (run.signal);
+    const float* const y = run.y;
+    if (! run.wireOn)
     {
-        stoppedFrom = m;
-        for (int n = 0; n < m; ++n)
-        {
-            voice.excite (impulse[n], drive[n]);
-            if (! voice.striking && stoppedFrom == m)
-                stoppedFrom = n;
-        }
-    }
-
-    alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
-    if (mix >= 1.0f && wireOn && wire.type != 2)
-    {
-        // LEAN and SYMPATHY drive body B with body A's signal: both bodies step at once.
-        if (wire.type == 1)
-        {
-            const float sympathy = 0.7f * wire.amount;
-            for (int n = 0; n < m; ++n)
-                impulseB[n] = sympathy * (excited ? impulse[n] : 0.0f);
-        }
-        const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
-        Body::stepWired (voice.bodyA, voice.bodyB, excited ? impulse : nullptr, drive, wire.type == 1 ? impulseB : nullptr,
-                         gain, signal, y, m);
-    }
-    else
-    {
-        if (mix >= 1.0f)
-        {
-            if (excited)
-                voice.bodyA.stepBlock (impulse, drive, signal, m);
-            else
-                voice.bodyA.ringBlock (signal, m);
-        }
-        else if (excited)
-        {
-            // BODY A off lets the striker through at half level while body A's ring freezes.
-            for (int n = 0; n < m; ++n)
-                signal[n] = (impulse[n] + drive[n]) * 0.5f;
-        }
-        else
-        {
-            std::fill (signal, signal + m, 0.0f);
-        }
-
-        if (! wireOn)
-        {
-            voice.wireFeedback = 0.0f;
-            return;
-        }
-
-        if (wire.type == 0)
-        {
-            // LEAN only drives body B, with body A's signal.
-            const float gain = 3.0f * wire.amount;
-            for (int n = 0; n < m; ++n)
-                driveB[n] = gain * signal[n];
-            voice.bodyB.driveBlock (driveB, y, m);
-        }
-        else
-        {
-            for (int n = 0; n < m; ++n)
-                wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
-            voice.bodyB.stepBlock (impulseB, driveB, y, m);
-        }
+        voice.wireFeedback = 0.0f;
+        return;
     }
 
     // With no WIRE BACK and its limiter at rest, every sample would leave the loop's
     // state exactly as it is.
+    const WireSettings& wire = run.wire;
     const bool loopAtRest = wire.back == 0.0f && voice.wireLevel == 0.0f && voice.wireGainA == 1.0f
                          && voice.wireGainB == 1.0f && ! voice.wireHot;
     if (loopAtRest)
@@ -809,7 +914,7 @@ void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire
 
     for (int n = 0; n < m; ++n)
     {
-        wireBack (voice, y[n], wire.back, n >= stoppedFrom);
+        wireBack (voice, y[n], wire.back, n >= run.stoppedFrom);
         signal[n] += y[n] * bLevel[n];
     }
 }

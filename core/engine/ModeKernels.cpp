@@ -591,6 +591,147 @@ namespace
             wiredWideOf<exciteA, exciteB, false> (a, b, impulseA, driveA, impulseB, gainB, signal, y, length);
     }
 
+    // Two bodies with no tie between them (of two voices), side by side as WiredModes
+    // holds A and B, each excited by its own impulse and drive, in the same pass and
+    // with no lag: the one form of excitation that covers both, with -0 gains and +0
+    // excitation in the half of a body that lacks a part of it.
+    template <int vectors, Excitation form, bool sameGroups>
+    struct PairedModes
+    {
+        static constexpr __mmask16 laneX = 0x00ff, laneY = 0xff00;
+
+        Sixteen pr[vectors], pim[vectors], sg[vectors], dg[vectors], re[vectors], im[vectors];
+        __mmask16 counted[vectors];
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline PairedModes (const EngineBody& x, bool struckX,
+                                                                               bool drivenX, const EngineBody& y,
+                                                                               bool struckY, bool drivenY) noexcept
+        {
+            using Wired = WiredModes<1, none, none, true>;
+            const int groupsX = x.steppedModes() / lanes, groupsY = y.steppedModes() / lanes;
+#pragma GCC unroll 4
+            for (int k = 0; k < vectors; ++k)
+            {
+                const int at = k * lanes;
+                pr[k] = Wired::pair (x.poleRe + at, y.poleRe + at);
+                pim[k] = Wired::pair (x.poleIm + at, y.poleIm + at);
+                if constexpr (form == strikeAndDrive)
+                    sg[k] = Wired::gains (x.strikeGain + at, struckX, y.strikeGain + at, struckY);
+                if constexpr (form != none)
+                    dg[k] = Wired::gains (x.driveGain + at, drivenX, y.driveGain + at, drivenY);
+                re[k] = Wired::pair (x.stateRe + at, y.stateRe + at);
+                im[k] = Wired::pair (x.stateIm + at, y.stateIm + at);
+                counted[k] = (__mmask16) ((k < groupsX ? laneX : 0) | (k < groupsY ? laneY : 0));
+            }
+        }
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline void keep (EngineBody& x, EngineBody& y) const noexcept
+        {
+#pragma GCC unroll 4
+            for (int k = 0; k < vectors; ++k)
+            {
+                const int at = k * lanes;
+                *reinterpret_cast<Eight*> (x.stateRe + at) = __builtin_shufflevector (re[k], re[k], 0, 1, 2, 3, 4, 5, 6, 7);
+                *reinterpret_cast<Eight*> (x.stateIm + at) = __builtin_shufflevector (im[k], im[k], 0, 1, 2, 3, 4, 5, 6, 7);
+                *reinterpret_cast<Eight*> (y.stateRe + at) = __builtin_shufflevector (re[k], re[k], 8, 9, 10, 11, 12, 13, 14, 15);
+                *reinterpret_cast<Eight*> (y.stateIm + at) = __builtin_shufflevector (im[k], im[k], 8, 9, 10, 11, 12, 13, 14, 15);
+            }
+        }
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline void step (const Sixteen& kick, const Sixteen& push,
+                                                                             Sixteen& total) noexcept
+        {
+#pragma GCC unroll 4
+            for (int k = 0; k < vectors; ++k)
+            {
+                advance<form> (pr[k], pim[k], sg[k], dg[k], re[k], im[k], kick, push);
+                if (k == 0)
+                    total = im[k];
+                else if constexpr (sameGroups)
+                    total = total + im[k];
+                else
+                    total = (Sixteen) _mm512_mask_add_ps ((__m512) total, counted[k], (__m512) total, (__m512) im[k]);
+            }
+        }
+    };
+
+    // x's value of sample s in the lower half, y's in the upper.
+    __attribute__ ((target ("avx512f"), always_inline)) inline Sixteen halves (const float* x, const float* y, int s) noexcept
+    {
+        return (Sixteen) _mm512_mask_broadcastss_ps (_mm512_set1_ps (x[s]), 0xff00, _mm_load_ss (y + s));
+    }
+
+    alignas (64) constexpr float silentRun[64] {};
+
+    template <int vectors, Excitation form, bool sameGroups>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWide (EngineBody& x, EngineBody& y,
+                                                                               const float* impulseX, const float* driveX,
+                                                                               const float* impulseY, const float* driveY,
+                                                                               float* outX, float* outY, int length) noexcept
+    {
+        PairedModes<vectors, form, sameGroups> modes (x, impulseX != nullptr, driveX != nullptr, y, impulseY != nullptr,
+                                                      driveY != nullptr);
+        const float* const kickX = impulseX != nullptr ? impulseX : silentRun;
+        const float* const kickY = impulseY != nullptr ? impulseY : silentRun;
+        const float* const pushX = driveX != nullptr ? driveX : silentRun;
+        const float* const pushY = driveY != nullptr ? driveY : silentRun;
+        Sixteen kick {}, push {};
+        int s = 0;
+        for (; s + 2 <= length; s += 2)
+        {
+            Sixteen first, second;
+            if constexpr (form == strikeAndDrive)
+                kick = halves (kickX, kickY, s);
+            if constexpr (form != none)
+                push = halves (pushX, pushY, s);
+            modes.step (kick, push, first);
+            if constexpr (form == strikeAndDrive)
+                kick = halves (kickX, kickY, s + 1);
+            if constexpr (form != none)
+                push = halves (pushX, pushY, s + 1);
+            modes.step (kick, push, second);
+            addLanesOfQuarters (first, second, outX + s, outY + s);
+        }
+        if (s < length)
+        {
+            Sixteen total;
+            if constexpr (form == strikeAndDrive)
+                kick = halves (kickX, kickY, s);
+            if constexpr (form != none)
+                push = halves (pushX, pushY, s);
+            modes.step (kick, push, total);
+            addLanesOfHalves (total, outX[s], outY[s]);
+        }
+        modes.keep (x, y);
+    }
+
+    template <Excitation form, bool sameGroups>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWideOf (EngineBody& x, EngineBody& y,
+                                                                                 const float* impulseX, const float* driveX,
+                                                                                 const float* impulseY, const float* driveY,
+                                                                                 float* outX, float* outY, int length) noexcept
+    {
+        switch (std::max (x.steppedModes(), y.steppedModes()) / lanes)
+        {
+            case 4: pairedWide<4, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+            case 3: pairedWide<3, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+            case 2: pairedWide<2, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+            default: pairedWide<1, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+        }
+    }
+
+    template <Excitation form>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWideAB (EngineBody& x, EngineBody& y,
+                                                                                 const float* impulseX, const float* driveX,
+                                                                                 const float* impulseY, const float* driveY,
+                                                                                 float* outX, float* outY, int length) noexcept
+    {
+        if (x.steppedModes() == y.steppedModes())
+            pairedWideOf<form, true> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+        else
+            pairedWideOf<form, false> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+    }
+
     // The bodies one after the other.
     template <typename Separate>
     __attribute__ ((always_inline)) inline void wiredInTurn (const Separate& kernels, EngineBody& a, EngineBody& b,
@@ -609,6 +750,26 @@ namespace
             kernels.step (b, impulseB, driveB, y, length);
         else
             kernels.drive (b, driveB, y, length);
+    }
+
+    // Two bodies one after the other, each by the kernel its excitation calls for.
+    template <typename Separate>
+    __attribute__ ((always_inline)) inline void pairedInTurn (const Separate& kernels, EngineBody& x, EngineBody& y,
+                                                              const float* impulseX, const float* driveX,
+                                                              const float* impulseY, const float* driveY, float* outX,
+                                                              float* outY, int length) noexcept
+    {
+        const auto one = [&] (EngineBody& body, const float* impulse, const float* drive, float* out)
+        {
+            if (impulse != nullptr)
+                kernels.step (body, impulse, drive, out, length);
+            else if (drive != nullptr)
+                kernels.drive (body, drive, out, length);
+            else
+                kernels.ring (body, out, length);
+        };
+        one (x, impulseX, driveX, outX);
+        one (y, impulseY, driveY, outY);
     }
 
     // Each clone's three kernels over one body: sixteen SSE registers of four lanes hold
@@ -670,6 +831,41 @@ namespace
         wiredInTurn (Separate { stepAvx2, driveAvx2, ringAvx2 }, a, b, impulseA, driveA, impulseB, gainB, signal, y, length);
     }
 
+    void pairedBaseline (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX, const float* impulseY,
+                         const float* driveY, float* outX, float* outY, int length) noexcept
+    {
+        pairedInTurn (Separate { stepBaseline, driveBaseline, ringBaseline }, x, y, impulseX, driveX, impulseY, driveY,
+                      outX, outY, length);
+    }
+
+    void pairedAvx2 (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX, const float* impulseY,
+                     const float* driveY, float* outX, float* outY, int length) noexcept
+    {
+        pairedInTurn (Separate { stepAvx2, driveAvx2, ringAvx2 }, x, y, impulseX, driveX, impulseY, driveY, outX, outY,
+                      length);
+    }
+
+    __attribute__ ((target ("avx512f"))) void pairedAvx512 (EngineBody& x, EngineBody& y, const float* impulseX,
+                                                           const float* driveX, const float* impulseY,
+                                                           const float* driveY, float* outX, float* outY,
+                                                           int length) noexcept
+    {
+        if (length <= 0)
+            return;
+        if (x.count == 0 || y.count == 0)
+        {
+            pairedInTurn (Separate { stepAvx512, driveAvx512, ringAvx512 }, x, y, impulseX, driveX, impulseY, driveY,
+                          outX, outY, length);
+            return;
+        }
+        if (impulseX != nullptr || impulseY != nullptr)
+            pairedWideAB<strikeAndDrive> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+        else if (driveX != nullptr || driveY != nullptr)
+            pairedWideAB<driveOnly> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+        else
+            pairedWideAB<none> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+    }
+
     __attribute__ ((target ("avx512f"))) void wiredAvx512 (EngineBody& a, EngineBody& b, const float* impulseA,
                                                           const float* driveA, const float* impulseB, float gainB,
                                                           float* signal, float* y, int length) noexcept
@@ -701,9 +897,9 @@ namespace
     }
 } // namespace
 
-const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline };
-const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2 };
-const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512 };
+const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline, pairedBaseline };
+const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2, pairedAvx2 };
+const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512, pairedAvx512 };
 
 const Kernels& of (dsp::Clone clone) noexcept
 {

@@ -24,6 +24,11 @@ struct Kernels
     // output, y B's.
     void (*wired) (EngineBody& a, EngineBody& b, const float* impulseA, const float* driveA, const float* impulseB,
                    float gainB, float* signal, float* y, int length) noexcept;
+
+    // Two bodies with no tie between them, each as step (impulse and drive given),
+    // drive (drive alone) or ring (neither) would leave it, done at once.
+    void (*paired) (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX, const float* impulseY,
+                    const float* driveY, float* outX, float* outY, int length) noexcept;
 };
 
 extern const Kernels baseline; // any x86-64

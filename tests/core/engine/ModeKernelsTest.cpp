@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace vesk::tolvane;
@@ -198,6 +199,106 @@ TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
                             ASSERT_TRUE (sameBits ((*bodies)[c].stateIm, (*bodies)[0].stateIm, EngineBody::maxModes));
                         }
                     }
+                }
+            }
+        }
+    }
+}
+
+TEST (ModeKernels, EveryClonePairsBodiesAsItWouldStepEachAlone)
+{
+    const auto clones = clonesHere();
+    const juce::ScopedNoDenormals noDenormals;
+    juce::Random random (17);
+    float impulseX[64], driveX[64], impulseY[64], driveY[64];
+    for (int n = 0; n < 64; ++n)
+    {
+        impulseX[n] = n % 7 == 0 ? random.nextFloat() : 0.0f;
+        driveX[n] = random.nextFloat() * 0.2f - 0.1f;
+        impulseY[n] = n % 5 == 0 ? random.nextFloat() * 0.3f : 0.0f;
+        driveY[n] = random.nextFloat() * 0.3f - 0.15f;
+    }
+    impulseX[3] = -0.0f;
+    driveY[4] = -0.0f;
+    driveX[9] = 1.0e-40f; // subnormal
+
+    Part part;
+    part.f0 = 800.0f;
+    part.count = EngineBody::maxModes;
+    for (int i = 0; i < part.count; ++i)
+    {
+        part.ratio[i] = 1.0f + 0.6f * (float) i + 0.3f * random.nextFloat();
+        part.decay[i] = 0.1f + random.nextFloat();
+        part.amp[i] = 0.2f + random.nextFloat();
+    }
+
+    // What each body reaches: its impulse and drive, its drive alone, or neither.
+    struct Excitation
+    {
+        const char* name;
+        bool impulse, drive;
+    };
+    const Excitation kinds[] = { { "ring", false, false }, { "drive", false, true }, { "step", true, true } };
+
+    for (int modesX = 1; modesX <= EngineBody::maxModes; ++modesX)
+    {
+        // y with as many modes as x, with all 32, with fewer, and with none.
+        for (const int modesY : { modesX, EngineBody::maxModes, std::max (1, modesX - 9), 0 })
+        {
+            EngineBody startX, startY;
+            startX.set (part, 48000.0, part.f0, 1.0f, 0.5f, 0.3f, 0.2f, 0.1f, modesX, 0.0f, 0.0f);
+            startY.set (part, 48000.0, 1.4f * part.f0, 1.0f, 0.6f, 0.4f, 0.0f, 0.0f, modesY, 0.0f, 0.0f);
+            float out[64];
+            modes::baseline.step (startX, impulseX, driveX, out, 64);
+            modes::baseline.step (startY, impulseY, driveY, out, 64);
+            startX.stateRe[0] = -0.0f;
+            // A silent mode above a quarter of the rate steps to -0 by itself, which an
+            // excitation meant for the other body must leave as it is.
+            for (auto* body : { &startX, &startY })
+                for (int i = body->count - 1; i >= 0; --i)
+                    if (body->poleRe[i] < 0.0f)
+                    {
+                        body->stateRe[i] = body->stateIm[i] = 0.0f;
+                        break;
+                    }
+
+            for (const auto* kernels : clones)
+            {
+                // The expected values: each body alone through the baseline clone.
+                EngineBody aloneX = startX, aloneY = startY, pairedX = startX, pairedY = startY;
+                int run = 0;
+                for (const int length : { 64, 1, 2, 17, 63, 64 })
+                {
+                    for (const auto& kindX : kinds)
+                        for (const auto& kindY : kinds)
+                        {
+                            const auto alone = [&] (EngineBody& body, const Excitation& kind, const float* impulse,
+                                                    const float* drive, float* to)
+                            {
+                                if (kind.impulse)
+                                    modes::baseline.step (body, impulse, drive, to, length);
+                                else if (kind.drive)
+                                    modes::baseline.drive (body, drive, to, length);
+                                else
+                                    modes::baseline.ring (body, to, length);
+                            };
+                            float expectedX[64], expectedY[64], gotX[64], gotY[64];
+                            alone (aloneX, kindX, impulseX, driveX, expectedX);
+                            alone (aloneY, kindY, impulseY, driveY, expectedY);
+                            kernels->paired (pairedX, pairedY, kindX.impulse ? impulseX : nullptr,
+                                             kindX.drive ? driveX : nullptr, kindY.impulse ? impulseY : nullptr,
+                                             kindY.drive ? driveY : nullptr, gotX, gotY, length);
+                            SCOPED_TRACE ("x " + juce::String (modesX) + " modes, " + kindX.name + "; y "
+                                          + juce::String (modesY) + " modes, " + kindY.name + "; run "
+                                          + juce::String (run++) + ", " + juce::String (length) + " samples");
+                            ASSERT_TRUE (sameBits (gotX, expectedX, length));
+                            ASSERT_TRUE (sameBits (gotY, expectedY, length));
+                            for (const auto& [got, expected] : { std::pair { &pairedX, &aloneX }, std::pair { &pairedY, &aloneY } })
+                            {
+                                ASSERT_TRUE (sameBits (got->stateRe, expected->stateRe, EngineBody::maxModes));
+                                ASSERT_TRUE (sameBits (got->stateIm, expected->stateIm, EngineBody::maxModes));
+                            }
+                        }
                 }
             }
         }
