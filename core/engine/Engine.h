@@ -255,8 +255,9 @@ private:
     void finishVoice (Voice&, const float* values, VoiceRun&, float* left, float* right, SendBuffer& spaceOut,
                       SendBuffer& echoOut, float* meterPeaks, int numSamples) noexcept;
     void wireInputs (Voice&, VoiceRun&, int numSamples) noexcept;
-    // Body B's output into the signal when body A does not hear itself within the sub-block.
-    void finishOpenLoop (Voice&, const VoiceRun&, const ramp::Values& bLevel, int numSamples) noexcept;
+    // The wire's bookkeeping when body A does not hear itself within the sub-block; body
+    // B's output, still to join the signal, or null.
+    const float* finishOpenLoop (Voice&, const VoiceRun&, int numSamples) noexcept;
     // The voice's signal sample by sample, for the WIRE BACK loop, a bow or a BODY A fade.
     void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const ramp::Values& bLevel, const float* mix,
                            float* signal, int numSamples) noexcept;

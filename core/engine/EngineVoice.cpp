@@ -7,6 +7,7 @@
 #include "core/dsp/Vectors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -30,22 +31,35 @@ namespace
         right = std::sin (theta) * sqrt2;
     }
 
-    // Whether two records hold the same bytes, sixteen at a time in registers: a call
-    // of the library's memcmp for each voice's set-up costs more than the comparison.
-    template <typename Record>
-    inline bool sameBytes (const Record& a, const Record& b) noexcept
+    // Whether two runs of `size` bytes (16 or more) hold the same, sixteen at a time in
+    // registers, the last sixteen overlapping those before: a call of the library's
+    // memcmp for each voice's set-up costs more than the comparison.
+    inline bool sameBytes (const void* a, const void* b, size_t size) noexcept
     {
-        static_assert (sizeof (Record) % 16 == 0);
         using Bits = dsp::simd::FourBits;
-        Bits differ {};
-        for (size_t at = 0; at < sizeof (Record); at += 16)
+        const auto chunk = [] (const void* from, size_t at)
         {
-            Bits x, y;
-            std::memcpy (&x, reinterpret_cast<const char*> (&a) + at, 16);
-            std::memcpy (&y, reinterpret_cast<const char*> (&b) + at, 16);
-            differ |= x ^ y;
-        }
+            Bits v;
+            std::memcpy (&v, static_cast<const char*> (from) + at, 16);
+            return v;
+        };
+        Bits differ {};
+        for (size_t at = 0; at + 16 < size; at += 16)
+            differ |= chunk (a, at) ^ chunk (b, at);
+        differ |= chunk (a, size - 16) ^ chunk (b, size - 16);
         return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+    }
+
+    // A vector of a voice's values into its checks: probe turns NaN once a value is NaN
+    // or infinite, and peak keeps each lane's largest magnitude (the sign bit cleared
+    // by magnitudeBits).
+    template <typename V>
+    __attribute__ ((always_inline)) inline void checkInto (V& probe, V& peak, const V& v, const V& magnitudeBits) noexcept
+    {
+        typedef std::int32_t Bits __attribute__ ((vector_size (sizeof (V))));
+        probe += v * V {};
+        const V magnitude = (V) ((Bits) v & (Bits) magnitudeBits);
+        peak = magnitude > peak ? magnitude : peak;
     }
 
     // A vector's lanes folded in halves down to one, by add or by max.
@@ -88,45 +102,66 @@ namespace
         }
     }
 
-    // A voice's sub-block from its level and signal into the mix and the sends, panned;
-    // false, and nothing added, when the voice went NaN or infinite. loudest is the
-    // largest magnitude before the clip. Each sample is worked on alone, so vectors of
-    // four (baseline), eight (AVX2) or sixteen (AVX-512) lanes give the same values; the
-    // checks run over whole vectors, the tail padded with silence.
+    // What a voice's sub-block brings to its mix.
+    struct VoiceMix
+    {
+        ramp::Values level, bLevel, gainLeft, gainRight;
+        const float* signal;
+        const float* bodyB; // body B's output, still to join the signal at bLevel; or null
+        float spaceAmount, echoAmount;
+    };
+
+    // A voice's sub-block from its level and signal (with body B's output at its level,
+    // when given) into the mix and the sends, panned; false, and nothing added, when
+    // the voice went NaN or infinite. loudest is the largest magnitude before the clip.
+    // Each sample is worked on alone, so vectors of four (baseline), eight (AVX2) or
+    // sixteen (AVX-512) lanes give the same values; the checks run over whole vectors,
+    // the tail padded with silence.
     template <typename V>
-    __attribute__ ((always_inline)) inline bool mixVoiceInto (const ramp::Values& level, const float* signal,
-                                                              const ramp::Values& gainLeft,
-                                                              const ramp::Values& gainRight,
-                                                              float spaceAmount, float echoAmount, float* left,
-                                                              float* right, Engine::SendBuffer& spaceOut,
-                                                              Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    __attribute__ ((always_inline)) inline bool mixVoiceInto (const VoiceMix& voice, float* left, float* right,
+                                                              Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                              int m, float& loudest) noexcept
     {
         using namespace dsp::simd;
         constexpr int width = widthOf<V>;
         const int whole = m / width * width;
         const int padded = (m + width - 1) / width * width;
+        const ramp::Values &level = voice.level, &bLevel = voice.bLevel;
+        const float* const signal = voice.signal;
+        const float* const bodyB = voice.bodyB;
         alignas (64) float voiced[Engine::subBlock];
-        V a, b;
+        for (int n = whole; n < m; ++n)
+            voiced[n] = level[n] * (bodyB != nullptr ? signal[n] + bodyB[n] * bLevel[n] : signal[n]);
+        std::fill (voiced + m, voiced + padded, 0.0f);
+
+        // The voice's values, each checked as it is made.
+        V a, b, c, probe {}, peak {};
         broadcast (a, level.steady);
+        broadcast (c, bLevel.steady);
+        V magnitudeBits;
+        broadcast (magnitudeBits, std::bit_cast<float> (0x7fffffff));
         for (int n = 0; n < whole; n += width)
         {
             if (level.perSample != nullptr)
                 load (a, level.perSample + n);
             load (b, signal + n);
-            store (voiced + n, a * b);
+            if (bodyB != nullptr)
+            {
+                V y;
+                load (y, bodyB + n);
+                if (bLevel.perSample != nullptr)
+                    load (c, bLevel.perSample + n);
+                b = b + y * c;
+            }
+            const V v = a * b;
+            store (voiced + n, v);
+            checkInto (probe, peak, v, magnitudeBits);
         }
-        for (int n = whole; n < m; ++n)
-            voiced[n] = level[n] * signal[n];
-        std::fill (voiced + m, voiced + padded, 0.0f);
-
-        V probe {}, peak {}, zero {};
-        for (int n = 0; n < padded; n += width)
+        if (whole < padded)
         {
             V v;
-            load (v, voiced + n);
-            probe += v * zero; // NaN once a sample is NaN or infinite
-            const V magnitude = v < zero ? -v : v;
-            peak = magnitude > peak ? magnitude : peak;
+            load (v, voiced + whole);
+            checkInto (probe, peak, v, magnitudeBits);
         }
 
         // A voice gone non-finite ends before any of it reaches the mix or the sends. The
@@ -143,6 +178,8 @@ namespace
             for (int n = 0; n < m; ++n)
                 voiced[n] = softClip (voiced[n]);
 
+        const ramp::Values &gainLeft = voice.gainLeft, &gainRight = voice.gainRight;
+        const float spaceAmount = voice.spaceAmount, echoAmount = voice.echoAmount;
         V space, echo, gl, gr;
         broadcast (space, spaceAmount);
         broadcast (echo, echoAmount);
@@ -186,33 +223,24 @@ namespace
         return true;
     }
 
-    bool mixVoiceBaseline (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
-                           const ramp::Values& gainRight,
-                           float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
+    bool mixVoiceBaseline (const VoiceMix& voice, float* left, float* right, Engine::SendBuffer& spaceOut,
                            Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Four> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
-                                              spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Four> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
-    __attribute__ ((target ("avx2")))
-    bool mixVoiceAvx2 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
-                       const ramp::Values& gainRight,
-                       float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
-                       Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    __attribute__ ((target ("avx2"))) bool mixVoiceAvx2 (const VoiceMix& voice, float* left, float* right,
+                                                         Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut, int m,
+                                                         float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Eight> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
-                                               spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Eight> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
-    __attribute__ ((target ("avx512f")))
-    bool mixVoiceAvx512 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
-                         const ramp::Values& gainRight,
-                         float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
-                         Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    __attribute__ ((target ("avx512f"))) bool mixVoiceAvx512 (const VoiceMix& voice, float* left, float* right,
+                                                             Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                             int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Sixteen> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left,
-                                                 right, spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Sixteen> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     // A one-pole high-pass: the offset follows the signal at the coefficient's rate and
@@ -470,24 +498,26 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     // While the bend glides, the pitch moves with the voice's age: then every set-up is
     // new. Otherwise most sub-blocks bring nothing new.
     const bool glides = p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f;
-    Voice::SetupInputs inputs;
-    std::copy (p, p + slotsPerPad, inputs.parameters);
-    inputs.noteHz = voice.noteHz;
-    inputs.position = voice.position;
-    inputs.pitch = voice.pitch;
-    inputs.pad = voice.pad;
-    inputs.keys = voice.keys ? 1 : 0;
-    inputs.audition = voice.audition ? 1 : 0;
-    inputs.released = voice.released ? 1 : 0;
-    inputs.choked = voice.choked ? 1 : 0;
-    inputs.auditionBody = voice.audition ? auditionBody : 0;
-    inputs.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
-    inputs.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
-    if (voice.setupKnown && ! glides && sameBytes (inputs, voice.setupInputs))
+    Voice::SetupInputs::Own own;
+    own.noteHz = voice.noteHz;
+    own.position = voice.position;
+    own.pitch = voice.pitch;
+    own.pad = voice.pad;
+    own.keys = voice.keys ? 1 : 0;
+    own.audition = voice.audition ? 1 : 0;
+    own.released = voice.released ? 1 : 0;
+    own.choked = voice.choked ? 1 : 0;
+    own.auditionBody = voice.audition ? auditionBody : 0;
+    own.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
+    own.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
+    // The pad's parameters are compared where they lie, with no copy first.
+    if (voice.setupKnown && ! glides && sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad)
+        && sameBytes (&own, &voice.setupInputs.own, sizeof (own)))
         return;
     // The pan law's sine and cosine only when the pan moved.
     const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
-    voice.setupInputs = inputs;
+    std::copy (p, p + slotsPerPad, voice.setupInputs.parameters);
+    voice.setupInputs.own = own;
     voice.setupKnown = true;
 
     const bool damper = p[slot::damperOn] > 0.5f;
@@ -824,9 +854,10 @@ void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, floa
     }
 
     float* const signal = run.signal;
+    const float* bodyB = nullptr;
     if (run.open)
     {
-        finishOpenLoop (voice, run, bLevel, m);
+        bodyB = finishOpenLoop (voice, run, m);
     }
     else
     {
@@ -848,15 +879,20 @@ void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, floa
     // turns the push into an offset that would eat the headroom; it leaves before the
     // level and the clip. The other strikers never carry one, and pass untouched.
     if (voice.striker == Voice::bow || voice.striker == Voice::breath || voice.offset != 0.0f)
+    {
+        if (bodyB != nullptr)
+            for (int n = 0; n < m; ++n)
+                signal[n] += bodyB[n] * bLevel[n];
+        bodyB = nullptr;
         takeOutOffset (voice.offset, rates.k5, signal, m);
+    }
 
     // Output: level, soft clip, pan into the mix and the sends; the audition voice
     // sends nothing.
-    const float spaceAmount = voice.audition ? 0.0f : p[slot::space];
-    const float echoAmount = voice.audition ? 0.0f : p[slot::echo];
+    VoiceMix mix { level, bLevel, gainLeft, gainRight, signal, bodyB, voice.audition ? 0.0f : p[slot::space],
+                   voice.audition ? 0.0f : p[slot::echo] };
     float loudest = 0.0f;
-    if (! chosenMixVoice() (level, signal, gainLeft, gainRight, spaceAmount, echoAmount,
-                            left, right, spaceOut, echoOut, m, loudest))
+    if (! chosenMixVoice() (mix, left, right, spaceOut, echoOut, m, loudest))
     {
         endVoice (voice);
         voice.wireLevel = 0.0f;
@@ -884,15 +920,14 @@ void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, floa
         meterPeaks[voice.pad] = std::max (meterPeaks[voice.pad], peak);
 }
 
-// Body B's output into the signal, through the WIRE BACK limiter's bookkeeping.
-void Engine::finishOpenLoop (Voice& voice, const VoiceRun& run, const ramp::Values& bLevel, int m) noexcept
+// The WIRE BACK limiter's bookkeeping over the sub-block; body B's output, which is
+// still to join the signal at its level, or null when the wire is off.
+const float* Engine::finishOpenLoop (Voice& voice, const VoiceRun& run, int m) noexcept
 {
-    float* const signal = const_cast<float*> (run.signal);
-    const float* const y = run.y;
     if (! run.wireOn)
     {
         voice.wireFeedback = 0.0f;
-        return;
+        return nullptr;
     }
 
     // With no WIRE BACK and its limiter at rest, every sample would leave the loop's
@@ -901,22 +936,11 @@ void Engine::finishOpenLoop (Voice& voice, const VoiceRun& run, const ramp::Valu
     const bool loopAtRest = wire.back == 0.0f && voice.wireLevel == 0.0f && voice.wireGainA == 1.0f
                          && voice.wireGainB == 1.0f && ! voice.wireHot;
     if (loopAtRest)
-    {
         voice.wireFeedback = 0.0f;
-        if (bLevel.perSample == nullptr)
-            for (int n = 0; n < m; ++n)
-                signal[n] += y[n] * bLevel.steady;
-        else
-            for (int n = 0; n < m; ++n)
-                signal[n] += y[n] * bLevel.perSample[n];
-        return;
-    }
-
-    for (int n = 0; n < m; ++n)
-    {
-        wireBack (voice, y[n], wire.back, n >= run.stoppedFrom);
-        signal[n] += y[n] * bLevel[n];
-    }
+    else
+        for (int n = 0; n < m; ++n)
+            wireBack (voice, run.y[n], wire.back, n >= run.stoppedFrom);
+    return run.y;
 }
 
 void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,
