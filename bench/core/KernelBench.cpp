@@ -58,20 +58,29 @@ namespace
         }
 
         // Body A rings on, body B follows it through the LEAN wire, as the engine steps
-        // them: the A bodies of two voices side by side, a voice left over with its A
-        // and B at once, then the B bodies two by two.
+        // them: a voice left over with its A and B at once; the others' bodies two voices
+        // side by side, two such pairs at a time, A bodies first.
         void run (const modes::Kernels& kernels) noexcept
         {
             constexpr int paired = Engine::numVoices / 2 * 2;
-            for (int v = 0; v < paired; v += 2)
-                kernels.paired (bodyA[v], bodyA[v + 1], nullptr, nullptr, nullptr, nullptr, signal[v], signal[v + 1], block);
             for (int v = paired; v < Engine::numVoices; ++v)
                 kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal[v], y[v], block);
-            for (int v = 0; v < paired; ++v)
+            // Two pairs of bodies at a time: the A bodies of four voices, then their B bodies.
+            const auto ringing = [&] (int v) { return modes::BodyRun { &bodyA[v], nullptr, nullptr, signal[v] }; };
+            const auto driven = [&] (int v)
+            {
                 for (int n = 0; n < block; ++n)
                     drive[v][n] = leanGain[v] * signal[v][n];
-            for (int v = 0; v < paired; v += 2)
-                kernels.paired (bodyB[v], bodyB[v + 1], nullptr, drive[v], nullptr, drive[v + 1], y[v], y[v + 1], block);
+                return modes::BodyRun { &bodyB[v], nullptr, drive[v], y[v] };
+            };
+            static_assert (paired % 4 == 0);
+            for (int v = 0; v < paired; v += 4)
+            {
+                const modes::BodyRun a1[2] = { ringing (v), ringing (v + 1) }, a2[2] = { ringing (v + 2), ringing (v + 3) };
+                kernels.twoPairs (a1, a2, block);
+                const modes::BodyRun b1[2] = { driven (v), driven (v + 1) }, b2[2] = { driven (v + 2), driven (v + 3) };
+                kernels.twoPairs (b1, b2, block);
+            }
             benchmark::DoNotOptimize (signal);
             benchmark::DoNotOptimize (y);
         }

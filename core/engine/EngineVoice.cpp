@@ -747,31 +747,26 @@ void Engine::wireInputs (Voice& voice, VoiceRun& run, int m) noexcept
 
 void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
 {
-    // Bodies of two voices step side by side, A with A and then B with B: neither waits
-    // on the other, where a body alone would leave the processor waiting on its own
-    // chain of results.
+    // Bodies of two voices step side by side, and two such pairs at a time: none waits
+    // on another, where a body alone would leave the processor waiting on its own chain
+    // of results. A voice's B steps once its A has: first the A bodies, then the B
+    // bodies of voices whose A has stepped beside the A bodies still to step.
     const auto impulseOf = [] (VoiceRun& run) { return run.excited ? run.impulse : nullptr; };
-    const auto driveOf = [] (VoiceRun& run) { return run.excited ? run.drive : nullptr; };
-    int alone = -1;
+    int withA[numVoices], withB[numVoices];
+    int countA = 0, countB = 0;
     for (int i = 0; i < count; ++i)
     {
-        if (! voiceRuns[i].open || ! voiceRuns[i].stepsA)
-            continue;
-        if (alone < 0)
-        {
-            alone = i;
-            continue;
-        }
-        VoiceRun &x = voiceRuns[alone], &y = voiceRuns[i];
-        Body::stepPaired (sounding[alone]->bodyA, sounding[i]->bodyA, impulseOf (x), driveOf (x), impulseOf (y), driveOf (y),
-                          x.signal, y.signal, m);
-        alone = -1;
+        if (voiceRuns[i].open && voiceRuns[i].stepsA)
+            withA[countA++] = i;
+        if (voiceRuns[i].open && voiceRuns[i].stepsB)
+            withB[countB++] = i;
     }
 
-    // A voice left on its own steps its A and, when LEAN or SYMPATHY drive it, its B at once.
-    int wiredAlone = -1;
-    if (alone >= 0)
+    // A voice left over without a partner for its A steps its A and, when LEAN or
+    // SYMPATHY drive it, its B at once.
+    if (countA % 2 != 0)
     {
+        const int alone = withA[countA - 1];
         VoiceRun& run = voiceRuns[alone];
         Voice& voice = *sounding[alone];
         const WireSettings& wire = run.wire;
@@ -786,41 +781,71 @@ void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
             const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
             Body::stepWired (voice.bodyA, voice.bodyB, impulseOf (run), run.drive, wire.type == 1 ? run.impulseB : nullptr,
                              gain, run.signal, run.y, m);
-            wiredAlone = alone;
-        }
-        else if (run.excited)
-        {
-            voice.bodyA.stepBlock (run.impulse, run.drive, run.signal, m);
-        }
-        else
-        {
-            voice.bodyA.ringBlock (run.signal, m);
+            --countA;
+            countB = (int) (std::remove (withB, withB + countB, alone) - withB);
         }
     }
 
-    alone = -1;
-    for (int i = 0; i < count; ++i)
+    // Jobs go two voices at a time (the last of each kind perhaps alone); jobOfA[i] is the
+    // A job that steps voice i's A.
+    int jobOfA[numVoices];
+    std::fill_n (jobOfA, count, -1);
+    for (int k = 0; k < countA; ++k)
+        jobOfA[withA[k]] = k / 2;
+    const int jobsA = (countA + 1) / 2, jobsB = (countB + 1) / 2;
+    int nextA = 0, nextB = 0;
+
+    const auto runOf = [&] (bool bodyB, int voice) -> Body::Run
     {
-        if (! voiceRuns[i].open || ! voiceRuns[i].stepsB || i == wiredAlone)
-            continue;
-        wireInputs (*sounding[i], voiceRuns[i], m);
-        if (alone < 0)
+        VoiceRun& run = voiceRuns[voice];
+        if (bodyB)
+            return { &sounding[voice]->bodyB, run.wire.type == 0 ? nullptr : run.impulseB, run.drive, run.y };
+        return { &sounding[voice]->bodyA, impulseOf (run), run.excited ? run.drive : nullptr, run.signal };
+    };
+
+    while (nextA < jobsA || nextB < jobsB)
+    {
+        // Up to two jobs whose bodies are free to step now: B jobs whose voices' A have
+        // stepped, else A jobs.
+        Body::Run jobs[2][2];
+        int sizes[2] = { 0, 0 };
+        int taken = 0;
+        const int steppedA = nextA;
+        while (taken < 2)
         {
-            alone = i;
+            bool ready = nextB < jobsB;
+            for (int k = 2 * nextB; ready && k < std::min (countB, 2 * nextB + 2); ++k)
+                ready = jobOfA[withB[k]] < steppedA;
+            const bool bodyB = ready;
+            if (! bodyB && nextA >= jobsA)
+                break;
+            const int* inJob = bodyB ? withB : withA;
+            const int job = bodyB ? nextB++ : nextA++;
+            const int end = std::min (bodyB ? countB : countA, 2 * job + 2);
+            for (int k = 2 * job; k < end; ++k)
+            {
+                if (bodyB)
+                    wireInputs (*sounding[inJob[k]], voiceRuns[inJob[k]], m);
+                jobs[taken][sizes[taken]++] = runOf (bodyB, inJob[k]);
+            }
+            ++taken;
+        }
+        if (taken == 0)
+            break;
+
+        if (taken == 2 && sizes[0] == 2 && sizes[1] == 2)
+        {
+            Body::stepTwoPairs (jobs[0], jobs[1], m);
             continue;
         }
-        VoiceRun &x = voiceRuns[alone], &y = voiceRuns[i];
-        Body::stepPaired (sounding[alone]->bodyB, sounding[i]->bodyB, x.wire.type == 0 ? nullptr : x.impulseB, x.drive,
-                          y.wire.type == 0 ? nullptr : y.impulseB, y.drive, x.y, y.y, m);
-        alone = -1;
-    }
-    if (alone >= 0)
-    {
-        VoiceRun& run = voiceRuns[alone];
-        if (run.wire.type == 0)
-            sounding[alone]->bodyB.driveBlock (run.drive, run.y, m);
-        else
-            sounding[alone]->bodyB.stepBlock (run.impulseB, run.drive, run.y, m);
+        for (int t = 0; t < taken; ++t)
+        {
+            if (sizes[t] == 2)
+                Body::stepPaired (*jobs[t][0].body, *jobs[t][1].body, jobs[t][0].impulse, jobs[t][0].drive, jobs[t][1].impulse,
+                                  jobs[t][1].drive, jobs[t][0].out, jobs[t][1].out, m);
+            else
+                jobs[t][0].body->stepRun (jobs[t][0].impulse, jobs[t][0].drive, jobs[t][0].out, m);
+        }
     }
 }
 

@@ -732,6 +732,97 @@ namespace
             pairedWideOf<form, false> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
     }
 
+    // Two pairs' excitations and outputs, as pairedWide takes them for one pair.
+    struct PairRun
+    {
+        const float* kickX;
+        const float* kickY;
+        const float* pushX;
+        const float* pushY;
+        float* outX;
+        float* outY;
+    };
+
+    __attribute__ ((always_inline)) inline PairRun pairRunOf (const BodyRun& x, const BodyRun& y) noexcept
+    {
+        return { x.impulse != nullptr ? x.impulse : silentRun, y.impulse != nullptr ? y.impulse : silentRun,
+                 x.drive != nullptr ? x.drive : silentRun, y.drive != nullptr ? y.drive : silentRun, x.out, y.out };
+    }
+
+    template <Excitation form>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void excitePair (const PairRun& run, int s, Sixteen& kick,
+                                                                               Sixteen& push) noexcept
+    {
+        if constexpr (form == strikeAndDrive)
+            kick = halves (run.kickX, run.kickY, s);
+        if constexpr (form != none)
+            push = halves (run.pushX, run.pushY, s);
+    }
+
+    // Two pairs of bodies in one loop: with three groups or fewer a pair's chain from
+    // one sample to the next is longer than its own work takes, which the other pair's
+    // work then fills.
+    template <int vectors, Excitation formP, Excitation formQ>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWide (const BodyRun (&p)[2],
+                                                                                 const BodyRun (&q)[2],
+                                                                                 int length) noexcept
+    {
+        PairedModes<vectors, formP, false> modesP (*p[0].body, p[0].impulse != nullptr, p[0].drive != nullptr, *p[1].body,
+                                                   p[1].impulse != nullptr, p[1].drive != nullptr);
+        PairedModes<vectors, formQ, false> modesQ (*q[0].body, q[0].impulse != nullptr, q[0].drive != nullptr, *q[1].body,
+                                                   q[1].impulse != nullptr, q[1].drive != nullptr);
+        const PairRun runP = pairRunOf (p[0], p[1]), runQ = pairRunOf (q[0], q[1]);
+        Sixteen kickP {}, pushP {}, kickQ {}, pushQ {};
+        int s = 0;
+        for (; s + 2 <= length; s += 2)
+        {
+            Sixteen firstP, secondP, firstQ, secondQ;
+            excitePair<formP> (runP, s, kickP, pushP);
+            modesP.step (kickP, pushP, firstP);
+            excitePair<formQ> (runQ, s, kickQ, pushQ);
+            modesQ.step (kickQ, pushQ, firstQ);
+            excitePair<formP> (runP, s + 1, kickP, pushP);
+            modesP.step (kickP, pushP, secondP);
+            excitePair<formQ> (runQ, s + 1, kickQ, pushQ);
+            modesQ.step (kickQ, pushQ, secondQ);
+            addLanesOfQuarters (firstP, secondP, runP.outX + s, runP.outY + s);
+            addLanesOfQuarters (firstQ, secondQ, runQ.outX + s, runQ.outY + s);
+        }
+        if (s < length)
+        {
+            Sixteen totalP, totalQ;
+            excitePair<formP> (runP, s, kickP, pushP);
+            modesP.step (kickP, pushP, totalP);
+            excitePair<formQ> (runQ, s, kickQ, pushQ);
+            modesQ.step (kickQ, pushQ, totalQ);
+            addLanesOfHalves (totalP, runP.outX[s], runP.outY[s]);
+            addLanesOfHalves (totalQ, runQ.outX[s], runQ.outY[s]);
+        }
+        modesP.keep (*p[0].body, *p[1].body);
+        modesQ.keep (*q[0].body, *q[1].body);
+    }
+
+    __attribute__ ((always_inline)) inline Excitation formOf (const BodyRun& x, const BodyRun& y) noexcept
+    {
+        if (x.impulse != nullptr || y.impulse != nullptr)
+            return strikeAndDrive;
+        if (x.drive != nullptr || y.drive != nullptr)
+            return driveOnly;
+        return none;
+    }
+
+    template <Excitation formP, Excitation formQ>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWideOf (const BodyRun (&p)[2], const BodyRun (&q)[2],
+                                                                                   int groups, int length) noexcept
+    {
+        switch (groups)
+        {
+            case 3: twoPairsWide<3, formP, formQ> (p, q, length); return;
+            case 2: twoPairsWide<2, formP, formQ> (p, q, length); return;
+            default: twoPairsWide<1, formP, formQ> (p, q, length); return;
+        }
+    }
+
     // The bodies one after the other.
     template <typename Separate>
     __attribute__ ((always_inline)) inline void wiredInTurn (const Separate& kernels, EngineBody& a, EngineBody& b,
@@ -866,6 +957,55 @@ namespace
             pairedWideAB<none> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
     }
 
+    __attribute__ ((target ("avx512f"))) void twoPairsAvx512 (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
+    {
+        if (length <= 0)
+            return;
+        int groups = 0;
+        bool empty = false;
+        for (const auto* run : { &p[0], &p[1], &q[0], &q[1] })
+        {
+            groups = std::max (groups, run->body->steppedModes() / lanes);
+            empty = empty || run->body->count == 0;
+        }
+        // Four groups a pair keep the processor busy on their own, and take all the registers.
+        if (groups > 3 || empty)
+        {
+            pairedAvx512 (*p[0].body, *p[1].body, p[0].impulse, p[0].drive, p[1].impulse, p[1].drive, p[0].out, p[1].out, length);
+            pairedAvx512 (*q[0].body, *q[1].body, q[0].impulse, q[0].drive, q[1].impulse, q[1].drive, q[0].out, q[1].out, length);
+            return;
+        }
+        const auto withP = [&]<Excitation formP> () __attribute__ ((target ("avx512f"), always_inline))
+        {
+            switch (formOf (q[0], q[1]))
+            {
+                case none: twoPairsWideOf<formP, none> (p, q, groups, length); return;
+                case driveOnly: twoPairsWideOf<formP, driveOnly> (p, q, groups, length); return;
+                case strikeAndDrive: twoPairsWideOf<formP, strikeAndDrive> (p, q, groups, length); return;
+            }
+        };
+        switch (formOf (p[0], p[1]))
+        {
+            case none: withP.template operator()<none>(); return;
+            case driveOnly: withP.template operator()<driveOnly>(); return;
+            case strikeAndDrive: withP.template operator()<strikeAndDrive>(); return;
+        }
+    }
+
+    void twoPairsBaseline (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
+    {
+        for (const auto* pair : { &p, &q })
+            pairedBaseline (*(*pair)[0].body, *(*pair)[1].body, (*pair)[0].impulse, (*pair)[0].drive, (*pair)[1].impulse,
+                            (*pair)[1].drive, (*pair)[0].out, (*pair)[1].out, length);
+    }
+
+    void twoPairsAvx2 (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
+    {
+        for (const auto* pair : { &p, &q })
+            pairedAvx2 (*(*pair)[0].body, *(*pair)[1].body, (*pair)[0].impulse, (*pair)[0].drive, (*pair)[1].impulse,
+                        (*pair)[1].drive, (*pair)[0].out, (*pair)[1].out, length);
+    }
+
     __attribute__ ((target ("avx512f"))) void wiredAvx512 (EngineBody& a, EngineBody& b, const float* impulseA,
                                                           const float* driveA, const float* impulseB, float gainB,
                                                           float* signal, float* y, int length) noexcept
@@ -897,9 +1037,9 @@ namespace
     }
 } // namespace
 
-const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline, pairedBaseline };
-const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2, pairedAvx2 };
-const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512, pairedAvx512 };
+const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline, pairedBaseline, twoPairsBaseline };
+const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2, pairedAvx2, twoPairsAvx2 };
+const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512, pairedAvx512, twoPairsAvx512 };
 
 const Kernels& of (dsp::Clone clone) noexcept
 {
