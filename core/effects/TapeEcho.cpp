@@ -245,6 +245,7 @@ namespace
         alignas (64) float read[2 * longestReverseRun], thin[2 * longestReverseRun];
         const Pair toneCoefficient = all (r.toneCoefficient), highPassCoefficient = all (r.highPassCoefficient);
         double phase0 = phases[0], phase1 = phases[1];
+        Pair low = lp, high = hp; // in registers through the loop
         for (int i = 0; i < n; ++i)
         {
             const float w0 = (float) (1.0 - std::abs (2.0 * phase0 - 1.0));
@@ -252,13 +253,15 @@ namespace
             Pair sum {};
             sum += all (w0) * loadPair (heard[0], i);
             sum += all (w1) * loadPair (heard[1], i);
-            lp = flushed (lp + (sum - lp) * toneCoefficient);
-            hp = flushed (hp + (lp - hp) * highPassCoefficient);
+            low = flushed (low + (sum - low) * toneCoefficient);
+            high = flushed (high + (low - high) * highPassCoefficient);
             _mm_storel_pi (reinterpret_cast<__m64*> (read + 2 * i), (__m128) sum);
-            _mm_storel_pi (reinterpret_cast<__m64*> (thin + 2 * i), (__m128) (lp - hp));
+            _mm_storel_pi (reinterpret_cast<__m64*> (thin + 2 * i), (__m128) (low - high));
             phase0 += r.turn;
             phase1 += r.turn;
         }
+        lp = low;
+        hp = high;
         phases[0] = phase0;
         phases[1] = phase1;
 
