@@ -4,6 +4,7 @@
 #include "editor/fit/FreeArea.h"
 #include "editor/settings/EditorSettings.h"
 #include "editor/settings/SettingsFiles.h"
+#include "editor/settings/SettingsScreen.h"
 #include "editor/status/Clock.h"
 #include "processor/VeskTolvaneProcessor.h"
 
@@ -124,6 +125,7 @@ VeskTolvaneEditor::VeskTolvaneEditor (VeskTolvaneProcessor& p)
     skinKey.onClick = [this] { showViewMenu(); };
     content.addAndMakeVisible (skinKey);
 
+    screenSettingsFile (editorSettingsOptions().getDefaultFile());
     settings = std::make_unique<juce::PropertiesFile> (editorSettingsOptions());
     currentSkin() = (int) storedSkin (*settings);
     look.applyColours();

@@ -1,4 +1,5 @@
 #include "core/analysis/AnalysisSteps.h"
+#include "core/analysis/ChunkWalk.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -29,6 +30,14 @@ namespace
 
     bool readAndAnalyse (const juce::File& file, Part& part, juce::String& error)
     {
+        // Before any reader of the framework sees it: a chunk that claims more than the
+        // file holds would have it allocate the claim.
+        {
+            juce::FileInputStream in (file);
+            if (in.openedOk() && ! chunksFitTheFile (in))
+                return fail (error, analysisText::notASoundFile);
+        }
+
         juce::AudioFormatManager formats;
         registerReadableFormats (formats);
 

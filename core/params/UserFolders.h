@@ -5,6 +5,11 @@
 namespace vesk::tolvane
 {
 
+// The user's Music folder: the framework's (XDG_MUSIC_DIR from ~/.config/user-dirs.dirs
+// when that folder exists, else ~/Music), or ~/Music when user-dirs.dirs is there but
+// not a regular file: the framework reads it whole, and a pipe in its place never ends.
+juce::File getUserMusicFolder();
+
 // The user's Music folder / "Quessel" / "VESK TOLVANE": the root of the user's
 // parts, presets, kits, sequences and takes.
 juce::File getProductFolder();

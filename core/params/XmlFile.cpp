@@ -294,12 +294,7 @@ std::unique_ptr<juce::XmlElement> parseXmlData (const void* data, size_t numByte
 {
     if (data == nullptr || numBytes > maxBytes || numBytes > (size_t) std::numeric_limits<int>::max() - 1)
         return nullptr;
-
-    // The framework's decoder reads the byte after a lone byte-order mark: a zero there
-    // keeps it inside the copy.
-    juce::MemoryBlock bytes (data, numBytes);
-    bytes.append ("", 1);
-    return parseXmlText (juce::String::createStringFromData (bytes.getData(), (int) numBytes), maxBytes);
+    return parseXmlText (textOfBytes (data, numBytes), maxBytes);
 }
 
 bool writeXmlFile (const juce::XmlElement& element, const juce::File& file)

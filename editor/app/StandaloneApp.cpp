@@ -3,7 +3,9 @@
 #include "editor/app/QuietJack.h"
 #include "editor/app/SavedState.h"
 #include "editor/settings/SettingsFiles.h"
+#include "editor/settings/SettingsScreen.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace vesk::brask
@@ -48,12 +50,18 @@ void StandaloneApp::initialise (const juce::String&)
     // The holder's probe for a JACK server would fill stderr whenever none runs.
     quietenJack();
 
+    // Before the framework reads either settings file: its reader hangs, crashes or
+    // takes minutes on some damaged ones.
+    vesk::tolvane::screenSettingsFiles();
+
     // Checked before the holder reads it: the framework's reader would allocate whatever
     // count a damaged state begins with.
     dropDamagedState (*properties.getUserSettings());
 
-    // The window needs a display: with none, the holder plays alone.
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    // The window needs a display: with none, the holder plays alone. A start with no
+    // DISPLAY named has none, whatever server holds ":0", where the framework would
+    // otherwise look (and put the window on someone else's screen).
+    if (! namesADisplay (std::getenv ("DISPLAY")) || juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
         std::cerr << "VESK BRASK: NO DISPLAY, RUNNING WITHOUT A WINDOW UNTIL SIGINT OR SIGTERM" << std::endl;
         windowlessHolder = createPluginHolder();

@@ -12,13 +12,6 @@ namespace
         menu.addItem (-1, text, false, false);
     }
 
-    // The map's own name, or its file's when it has none; the same rule that names a
-    // loaded map, so the loaded one is ticked.
-    juce::String mapTitle (const juce::File& file)
-    {
-        return MidiMap::nameOfControllerMap (parseJsonFile (file), file.getFileNameWithoutExtension());
-    }
-
     juce::String settingsText (const VeskTolvaneProcessor& processor)
     {
         const int channel = processor.listenChannel.load();
@@ -54,12 +47,13 @@ juce::PopupMenu buildMidiLinksMenu (VeskTolvaneProcessor& processor, bool canOpe
 
     menu.addSectionHeader ("CONTROLLER" + (map.controllerMapName.isNotEmpty() ? "  |  " + map.controllerMapName.toUpperCase()
                                                                                : juce::String()));
-    map.controllerMapFiles = map.findControllerMaps();
-    for (size_t i = 0; i < map.controllerMapFiles.size() && i < (size_t) maxListedMaps; ++i)
-    {
-        const auto title = mapTitle (map.controllerMapFiles[i]);
-        menu.addItem (firstMapItem + (int) i, title, true, title == map.controllerMapName);
-    }
+    // Each listed under the name it loads under, so the loaded one is ticked.
+    const auto found = map.searchControllerMaps();
+    map.controllerMapFiles.clear();
+    for (const auto& each : found)
+        map.controllerMapFiles.push_back (each.file);
+    for (size_t i = 0; i < found.size() && i < (size_t) maxListedMaps; ++i)
+        menu.addItem (firstMapItem + (int) i, found[i].name, true, found[i].name == map.controllerMapName);
     if (map.controllerMapFiles.empty())
         addLine (menu, "No controller maps yet (Music / Quessel / Controllers)");
     menu.addItem (unloadItem, "NONE  -  unload the controller map", map.controllerMapName.isNotEmpty());

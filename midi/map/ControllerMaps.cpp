@@ -5,6 +5,8 @@
 #include "midi/map/JsonFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <map>
 
 namespace vesk
@@ -81,29 +83,56 @@ juce::File MidiMap::controllersFolder()
     return tolvane::getProductFolder().getSiblingFile ("Controllers");
 }
 
-std::vector<juce::File> MidiMap::findControllerMaps() const
+std::vector<MidiMap::FoundMap> MidiMap::searchControllerMaps() const
 {
-    std::vector<juce::File> found;
+    std::vector<FoundMap> found;
     const auto folder = controllersFolder();
     if (! folder.isDirectory())
         return found;
 
-    // A folder that links back into itself is walked once.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
+    // Folders that are links are not walked into: a link to "/" or to a home folder
+    // would take the whole search with it. A map that is a link to a file is read.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::recursive_directory_iterator entry (folder.getFullPathName().toStdString(),
+                                            fs::directory_options::skip_permission_denied, error), end;
+    int visited = 0;
+    juce::int64 bytesLeft = maxSearchBytes;
+    for (; ! error && entry != end && ++visited <= maxSearchEntries; entry.increment (error))
     {
-        const auto file = entry.getFile();
-        if (file.hasFileExtension ("veskmap") && fitsProduct (parseJsonFile (file)))
-            found.push_back (file);
+        const juce::File file (juce::String (juce::CharPointer_UTF8 (entry->path().c_str())));
+        std::error_code ignored;
+        if (! file.hasFileExtension ("veskmap") || ! entry->is_regular_file (ignored))
+            continue;
+
+        // A file past the reader's cap is not read; past the bound the search ends, and
+        // lists what it has found.
+        const auto size = file.getSize();
+        if (size > largestJsonFile)
+            continue;
+        if (size > bytesLeft)
+            break;
+        bytesLeft -= size;
+        const auto json = parseJsonFile (file);
+        if (fitsProduct (json))
+            found.push_back ({ file, nameOfControllerMap (json, file.getFileNameWithoutExtension()) });
     }
 
     // Digit runs by value, so "PAD 2" comes before "PAD 10"; the path settles ties.
-    std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b)
+    std::sort (found.begin(), found.end(), [] (const FoundMap& a, const FoundMap& b)
     {
-        const int order = a.getFileNameWithoutExtension().compareNatural (b.getFileNameWithoutExtension());
-        return order != 0 ? order < 0 : a.getFullPathName() < b.getFullPathName();
+        const int order = a.file.getFileNameWithoutExtension().compareNatural (b.file.getFileNameWithoutExtension());
+        return order != 0 ? order < 0 : a.file.getFullPathName() < b.file.getFullPathName();
     });
     return found;
+}
+
+std::vector<juce::File> MidiMap::findControllerMaps() const
+{
+    std::vector<juce::File> files;
+    for (const auto& map : searchControllerMaps())
+        files.push_back (map.file);
+    return files;
 }
 
 bool MidiMap::fitsProduct (const juce::var& json) const

@@ -144,9 +144,25 @@ public:
     }
 
     //==============================================================================
+    // Where the audio thread's pass puts the values it sets. Without one they go
+    // through the framework's notifying setter, which runs every listener of the
+    // parameter, and the host's, on the audio thread, under the parameter's lock.
+    class ValueSink
+    {
+    public:
+        virtual ~ValueSink() = default;
+
+        // target: the MIDI target (0..293) of parameter; normalised 0..1. Audio
+        // thread: it must neither allocate nor wait.
+        virtual void setFromMidi (int target, juce::RangedAudioParameter& parameter, float normalised) noexcept = 0;
+    };
+
+    // Set once, before the audio runs; the sink must outlive the map's passes.
+    void setValueSink (ValueSink* sink) noexcept { valueSink = sink; }
+
     // The audio thread's pass over one block's MIDI, after the processor's channel
     // filter. The buffer is only read; every event stays for the engines. Sets
-    // parameters through the framework's notifying setter, posts actions and program
+    // parameters (through the value sink when there is one), posts actions and program
     // changes, completes a learn. Never allocates and takes no lock of its own.
     void process (const juce::MidiBuffer& midi) noexcept;
 
@@ -167,7 +183,9 @@ public:
     static int parseMode (const juce::String& text);
 
     // Writes toTree() to defaultFile() through a temporary file beside it, so a failed
-    // write never leaves half a map. True when the file now holds the map.
+    // write never leaves half a map. A file there that readMapTree() refuses is first
+    // moved aside as "MIDI Map (unreadable).xml" (numbered when taken). True when the
+    // file now holds the map.
     bool saveDefault() const;
 
     // Reads defaultFile() with save off; a missing, oversized or unreadable file
@@ -177,14 +195,34 @@ public:
     // Music / "Quessel" / product / "MIDI Map.xml".
     juce::File defaultFile() const;
 
+    // The "MIDI_MAP" tree of a map file through the safe XML reader; an invalid tree
+    // for anything else.
+    static juce::ValueTree readMapTree (const juce::File& file);
+
     //==============================================================================
     // Controller maps: "veskmap" JSON files under the controllers folder.
 
     // Music / "Quessel" / "Controllers"; it need not exist.
     static juce::File controllersFolder();
 
+    // A map the search found: its file and the name it is listed and loaded under.
+    struct FoundMap
+    {
+        juce::File file;
+        juce::String name;
+    };
+
+    // The search's bounds, so the MIDI menu opens promptly whatever the folder holds:
+    // entries (files and folders) looked at, and bytes of maps read, per search.
+    static constexpr int maxSearchEntries = 4000;
+    static constexpr juce::int64 maxSearchBytes = 16 * 1024 * 1024;
+
     // Every map under the controllers folder with a template for this product, in
-    // natural order of their names.
+    // natural order of their names, each file read once. The search stays inside the
+    // folder (folders that are links are not walked into) and within the bounds above.
+    std::vector<FoundMap> searchControllerMaps() const;
+
+    // The files of searchControllerMaps().
     std::vector<juce::File> findControllerMaps() const;
 
     bool fitsProduct (const juce::var& json) const;
@@ -260,7 +298,8 @@ private:
     juce::RangedAudioParameter* parameterAt (int target) const noexcept;
     bool isSwitchTarget (int target) const noexcept;
     void fire (int target) noexcept;
-    void setWithPickup (juce::RangedAudioParameter& parameter, bool pickup,
+    void set (int target, juce::RangedAudioParameter& parameter, float value) noexcept;
+    void setWithPickup (int target, juce::RangedAudioParameter& parameter, bool pickup,
                         bool& caught, float& last, float out) noexcept;
 
     // Message-thread lookups by name.
@@ -268,6 +307,7 @@ private:
     int jobTarget (const juce::String& name) const;
 
     std::vector<Job> jobs;
+    ValueSink* valueSink = nullptr;
 
     // The audio thread's own runtime.
     std::array<std::uint8_t, numControls> lastCcValue {};

@@ -3,6 +3,7 @@
 #include "core/params/UserFolders.h"
 #include "core/params/XmlFile.h"
 #include "core/params/FileValues.h"
+#include "core/params/AsideFile.h"
 
 namespace vesk
 {
@@ -191,21 +192,37 @@ bool MidiMap::saveDefault() const
         return false;
 
     const auto xml = toTree().createXml();
-    return xml != nullptr && tolvane::writeXmlFile (*xml, defaultFile());
+    if (xml == nullptr)
+        return false;
+
+    // A file there that does not read as a map (cut short, a stray byte, junk after it)
+    // may still hold the user's links: it is set aside, never written over.
+    const auto file = defaultFile();
+    if (tolvane::isSomethingButAFolder (file) && ! readMapTree (file).isValid()
+        && tolvane::moveAside (file) == juce::File())
+        return false;
+
+    return tolvane::writeXmlFile (*xml, file);
 }
 
 bool MidiMap::loadDefault()
 {
-    const auto xml = tolvane::parseXmlFile (defaultFile());
-    if (xml == nullptr)
-        return false;
-
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.hasType ("MIDI_MAP"))
+    const auto tree = readMapTree (defaultFile());
+    if (! tree.isValid())
         return false;
 
     fromTree (tree, false);
     return true;
+}
+
+juce::ValueTree MidiMap::readMapTree (const juce::File& file)
+{
+    const auto xml = tolvane::parseXmlFile (file);
+    if (xml == nullptr)
+        return {};
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    return tree.hasType ("MIDI_MAP") ? tree : juce::ValueTree();
 }
 
 juce::File MidiMap::defaultFile() const

@@ -156,7 +156,7 @@ void MidiMap::handleCc (int channel, int cc, int value) noexcept
     if (flags.invert)
         v = 1.0f - v;
 
-    setWithPickup (*parameter, flags.pickup, ccCaught[(size_t) index], ccLastOut[(size_t) index],
+    setWithPickup (link.target, *parameter, flags.pickup, ccCaught[(size_t) index], ccLastOut[(size_t) index],
                    flags.min + (flags.max - flags.min) * v);
 }
 
@@ -177,7 +177,7 @@ bool MidiMap::handleFineHalf (int coarseIndex, int value) noexcept
         if (flags.invert)
             v = 1.0f - v;
 
-        setWithPickup (*parameter, flags.pickup, ccCaught[(size_t) coarseIndex], ccLastOut[(size_t) coarseIndex],
+        setWithPickup (link.target, *parameter, flags.pickup, ccCaught[(size_t) coarseIndex], ccLastOut[(size_t) coarseIndex],
                        flags.min + (flags.max - flags.min) * v);
     }
     return true;
@@ -210,7 +210,7 @@ void MidiMap::handleRelative (const Found& link, const LinkFlags& flags, int val
     const float lo = juce::jmin (flags.min, flags.max);
     const float hi = juce::jmax (flags.min, flags.max);
     const float step = (hi - lo) / 128.0f * (flags.invert ? -1.0f : 1.0f);
-    parameter->setValueNotifyingHost (juce::jlimit (lo, hi, parameter->getValue() + (float) steps * step));
+    set (link.target, *parameter, juce::jlimit (lo, hi, parameter->getValue() + (float) steps * step));
 }
 
 bool MidiMap::handleNrpn (int key, int value14) noexcept
@@ -245,7 +245,7 @@ bool MidiMap::handleNrpn (int key, int value14) noexcept
             {
                 if (flags.invert)
                     v = 1.0f - v;
-                setWithPickup (*parameter, flags.pickup, nrpnCaught[runtime], nrpnLastOut[runtime],
+                setWithPickup (target, *parameter, flags.pickup, nrpnCaught[runtime], nrpnLastOut[runtime],
                                flags.min + (flags.max - flags.min) * v);
             }
             return true;
@@ -261,7 +261,7 @@ void MidiMap::completeLearn (Source source, int channel, int number, int target,
     learnTarget.exchange (-1);
 }
 
-void MidiMap::setWithPickup (juce::RangedAudioParameter& parameter, bool pickup,
+void MidiMap::setWithPickup (int target, juce::RangedAudioParameter& parameter, bool pickup,
                              bool& caught, float& last, float out) noexcept
 {
     if (pickup && ! caught)
@@ -281,7 +281,15 @@ void MidiMap::setWithPickup (juce::RangedAudioParameter& parameter, bool pickup,
     }
 
     last = out;
-    parameter.setValueNotifyingHost (out);
+    set (target, parameter, out);
+}
+
+void MidiMap::set (int target, juce::RangedAudioParameter& parameter, float value) noexcept
+{
+    if (valueSink != nullptr)
+        valueSink->setFromMidi (target, parameter, value);
+    else
+        parameter.setValueNotifyingHost (value);
 }
 
 //==============================================================================
@@ -325,7 +333,7 @@ void MidiMap::fire (int target) noexcept
     }
 
     if (auto* parameter = parameterAt (target))
-        parameter->setValueNotifyingHost (parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+        set (target, *parameter, parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
 }
 
 } // namespace vesk

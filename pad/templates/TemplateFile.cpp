@@ -1,5 +1,6 @@
 #include "pad/templates/TemplateFile.h"
 
+#include "core/params/AsideFile.h"
 #include "core/params/XmlFile.h"
 
 namespace vesk::pad
@@ -35,26 +36,12 @@ namespace
         }
         return e;
     }
-
-    // The first free "<name> (unreadable).xml", then "<name> (unreadable 2).xml", ...
-    juce::File asideName (const juce::File& file)
-    {
-        for (int n = 1;; ++n)
-        {
-            const auto tag = n == 1 ? juce::String (" (unreadable)")
-                                    : " (unreadable " + juce::String (n) + ")";
-            const auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + tag
-                                                    + file.getFileExtension());
-            if (! aside.exists())
-                return aside;
-        }
-    }
 } // namespace
 
 std::vector<Template> readTemplateFile (const juce::File& file)
 {
     std::vector<Template> templates;
-    if (const auto root = vesk::tolvane::parseXmlFile (file))
+    if (const auto root = vesk::tolvane::parseXmlFile (file, largestTemplateFile))
         for (auto* child : root->getChildIterator())
             if (! child->isTextElement())
                 templates.push_back (fromElement (*child));
@@ -65,13 +52,15 @@ bool writeTemplateFile (const std::vector<Template>& templates, const juce::File
 {
     // The user's list is read from this file before every save; a file that reads as
     // nothing would otherwise be replaced by that empty reading.
-    if (file.existsAsFile() && vesk::tolvane::parseXmlFile (file) == nullptr
-        && ! file.moveFileTo (asideName (file)))
+    if (vesk::tolvane::isSomethingButAFolder (file) && vesk::tolvane::parseXmlFile (file, largestTemplateFile) == nullptr
+        && vesk::tolvane::moveAside (file) == juce::File())
         return false;
 
+    // Adding a child walks the list to its end; put in front, last first, each goes in
+    // at once, so a long list is written in one pass.
     juce::XmlElement root ("PADTEMPLATES");
-    for (const auto& t : templates)
-        root.addChildElement (toElement (t).release());
+    for (auto t = templates.rbegin(); t != templates.rend(); ++t)
+        root.prependChildElement (toElement (*t).release());
 
     // Written to a temporary file that is then moved into place.
     return vesk::tolvane::writeXmlFile (root, file);

@@ -9,6 +9,9 @@ namespace vesk::pad
 
 // "Pad Templates.xml": a PADTEMPLATES root holding one TEMPLATE element per template.
 
+// The largest file read: a list of 100,000 templates (some 20 MB) still reads back.
+inline constexpr juce::int64 largestTemplateFile = 64 * 1024 * 1024;
+
 // Every child element of the root, whatever its tag, in document order. A missing,
 // unreadable or malformed file gives an empty list and is left alone.
 std::vector<Template> readTemplateFile (const juce::File& file);

@@ -10,7 +10,7 @@ void VeskTolvaneProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
 {
     snapshotValues();
     engineA.prepare (sampleRate, maximumBlockSize);
-    filteredMidi.ensureSize (8192);
+    filteredMidi.ensureSize (midiFilterRoom);
     engineB.prepare (sampleRate, maximumBlockSize);
 
     const int scratchChannels = juce::jmax (2, getTotalNumOutputChannels());
@@ -95,16 +95,16 @@ void VeskTolvaneProcessor::snapshotValues() noexcept
 {
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = raw[i]->load (std::memory_order_relaxed);
+    // What MIDI moved, before the tree's values have heard of it.
+    midiMoves.overlay (values.data(), (int) values.size());
 }
 
 void VeskTolvaneProcessor::applyMidi (const juce::MidiBuffer& midi) noexcept
 {
+    // The map sets values through midiMoves, which tells the listeners later, on the
+    // message thread.
     if (midiMap != nullptr)
-    {
-        // What the map moves is marked, so it reaches the history as a step of its own.
-        const vesk::tolvane::MidiMoves::Pass pass;
         midiMap->process (midi);
-    }
 }
 
 void VeskTolvaneProcessor::updatePadClock (const Transport& transport) noexcept

@@ -65,6 +65,8 @@ void VeskTolvaneProcessor::makeMidiMap()
         targets.push_back (axis);
     jassert ((int) targets.size() == numTargets);
     midiMap = std::make_unique<vesk::MidiMap> (std::move (targets));
+    // The audio thread's moves reach the listeners on the message thread.
+    midiMap->setValueSink (&midiMoves);
 
     // Reading the file the map itself saves must not write it back.
     midiMap->loadDefault();

@@ -7,27 +7,11 @@ namespace vesk::tolvane
 {
 namespace
 {
-    // Set only on the thread running the MIDI pass, so a parameter that the message
-    // thread sets at the same moment is never taken for a MIDI move.
-    thread_local bool inMidiPass = false;
-
-    // Odd while a MIDI pass runs; it rises at every start and end.
-    std::atomic<unsigned> passCount { 0 };
-
     const juce::Identifier paramType ("PARAM"), valueKey ("value"), idKey ("id");
+
+    // Often enough that the host and the editor follow a moving control smoothly.
+    constexpr int tellIntervalMs = 10;
 } // namespace
-
-MidiMoves::Pass::Pass() noexcept
-{
-    inMidiPass = true;
-    passCount.fetch_add (1);
-}
-
-MidiMoves::Pass::~Pass()
-{
-    passCount.fetch_add (1);
-    inMidiPass = false;
-}
 
 MidiMoves::MidiMoves (juce::AudioProcessor& processorToWatch, juce::AudioProcessorValueTreeState& tree,
                       juce::UndoManager& undo)
@@ -41,46 +25,111 @@ MidiMoves::MidiMoves (juce::AudioProcessor& processorToWatch, juce::AudioProcess
                 raw[(size_t) index] = parameters.getRawParameterValue (ranged->paramID);
             }
 
-    for (auto& value : latest)
-        value.store (0.0f);
-
     processor.addListener (this);
     parameters.state.addListener (this);
+    startTimer (tellIntervalMs);
 }
 
 MidiMoves::~MidiMoves()
 {
+    stopTimer();
     parameters.state.removeListener (this);
     processor.removeListener (this);
 }
 
-void MidiMoves::mark (int index) noexcept
+void MidiMoves::setFromMidi (int target, juce::RangedAudioParameter& parameter, float normalised) noexcept
 {
-    if (index < 0 || index >= numTargets)
+    // Only the processor's own parameters, whose listeners this tells.
+    if (target < 0 || target >= numTargets || targets[(size_t) target] != &parameter)
         return;
-    if (auto* target = targets[(size_t) index])
-        latest[(size_t) index].store (target->getValue());
-    marked[(size_t) index].store (true);
+
+    const float before = parameter.getValue();
+    parameter.setValue (normalised);
+    if (parameter.getValue() == before)
+        return;
+
+    const auto t = (size_t) target;
+    latest[t].store (parameter.getValue(), std::memory_order_relaxed);
+    // The values first: whoever sees the count sees them.
+    moves[t].store (moves[t].load (std::memory_order_relaxed) + 1, std::memory_order_release);
+    if (! isWaiting[t])
+    {
+        isWaiting[t] = true;
+        waiting[(size_t) numWaiting++] = (std::uint16_t) target;
+    }
+    untold.store (true, std::memory_order_release);
 }
 
-void MidiMoves::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
+void MidiMoves::overlay (float* values, int count) noexcept
 {
-    if (index < 0 || index >= numTargets)
+    for (int k = 0; k < numWaiting;)
+    {
+        const auto t = (size_t) waiting[(size_t) k];
+        const bool toldAll = told[t].load (std::memory_order_acquire) == moves[t].load (std::memory_order_relaxed);
+        if (t < (size_t) count)
+        {
+            // Once told, the tree's raw value holds the move (it was written before the
+            // count that says so); it is read again, since the snapshot may predate it.
+            if (toldAll)
+                values[t] = raw[t]->load (std::memory_order_relaxed);
+            else
+                values[t] = targets[t]->convertFrom0to1 (targets[t]->getValue());
+        }
+
+        if (toldAll)
+        {
+            isWaiting[t] = false;
+            waiting[(size_t) k] = waiting[(size_t) --numWaiting];
+        }
+        else
+        {
+            ++k;
+        }
+    }
+}
+
+void MidiMoves::tell()
+{
+    // Listeners and the marks are the message thread's; a host that saves the state
+    // elsewhere finds the values as the last tell left them.
+    if (! juce::MessageManager::existsAndIsCurrentThread() || ! untold.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    for (size_t t = 0; t < targets.size(); ++t)
+    {
+        const auto moved = moves[t].load (std::memory_order_acquire);
+        if (targets[t] == nullptr || moved == told[t].load (std::memory_order_relaxed))
+            continue;
+
+        // The parameter's value now, which is at least as new as the moves counted. It
+        // is MIDI's unless the user or an edit has set the parameter since.
+        const float now = targets[t]->getValue();
+        {
+            const juce::ScopedValueSetter<bool> scope (telling, true);
+            targets[t]->sendValueChangedMessageToListeners (now);
+        }
+        if (now == latest[t].load (std::memory_order_relaxed))
+            marked[t].store (true);
+        told[t].store (moved, std::memory_order_release);
+    }
+}
+
+void MidiMoves::mark (int index) noexcept
+{
+    if (index >= 0 && index < numTargets)
+        marked[(size_t) index].store (true);
+}
+
+void MidiMoves::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
+{
+    // Others who set a parameter off the message thread (a host's automation) leave the
+    // marks alone, and so does telling of MIDI's own moves.
+    if (index < 0 || index >= numTargets || ! juce::MessageManager::existsAndIsCurrentThread() || telling)
         return;
 
     // A value that the user or an edit sets replaces the one MIDI set: what the tree
-    // writes next is theirs. Writes the audio block makes outside the MIDI pass leave
-    // the mark alone.
-    if (! inMidiPass)
-    {
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            marked[(size_t) index].store (false);
-        return;
-    }
-
-    // The value first: settle() reads it once it has seen the mark.
-    latest[(size_t) index].store (newValue);
-    marked[(size_t) index].store (true);
+    // writes next is theirs.
+    marked[(size_t) index].store (false);
 }
 
 void MidiMoves::valueTreePropertyChanged (juce::ValueTree& child, const juce::Identifier& property)
@@ -127,19 +176,11 @@ void MidiMoves::settle (int inFlight)
         undoManager.beginNewTransaction (stepName);
     }
 
-    if (! anyLagging)
-        return;
-
-    const auto passesBefore = passCount.load();
-    write (midiLagging);
-
-    // A MIDI pass that ran during these writes may have set a parameter again between
-    // the read of its value and the tree taking it, and the tree then set it back to
-    // the value read. Put back the latest value that MIDI set.
-    if ((passesBefore & 1u) != 0 || passCount.load() != passesBefore)
-        for (size_t i = 0; i < midiLagging.size(); ++i)
-            if (midiLagging[i] && targets[i] != nullptr && targets[i]->getValue() != latest[i].load())
-                targets[i]->setValueNotifyingHost (latest[i].load());
+    // The tree's raw values change only on this thread (when the listeners are told),
+    // so what is written here is what the parameters were told last; a MIDI move since
+    // is told, and written, later.
+    if (anyLagging)
+        write (midiLagging);
 }
 
 bool MidiMoves::joinsOpenStep() const

@@ -1,28 +1,41 @@
 #pragma once
 
 #include "core/params/ParamSpec.h"
+#include "midi/map/MidiMap.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace vesk::tolvane
 {
 
-// Keeps parameter moves that came from MIDI out of the user's last undo step.
+// How parameter moves from MIDI reach the sound, the listeners and the undo history.
+//
+// The audio thread's MIDI pass hands every value it sets here (the MIDI map's value
+// sink). The value is set on the parameter at once, and nothing else happens on the
+// audio thread: the framework's notification takes the parameter's lock and runs every
+// listener there (the editor's controls post to the message queue, which allocates).
+// The next block renders the new value through overlay(), which reads it from the
+// parameter until the listeners have been told. They are told on the message thread
+// (tell(), every 10 ms and before settle()): the parameter tree, the host, the editor's
+// controls, the pad engine.
 //
 // The parameter tree records its changes in the undo manager only when it flushes them,
 // on a timer of its own, into whatever transaction is open then: usually the user's
-// last click. So the audio thread marks every parameter its MIDI pass moves, and the
-// marked values enter the history inside a step of their own named "MIDI", whichever
-// comes first: the tree writing a marked value (seen by a listener on the tree) or
-// settle() on the processor's 100 ms tick. Changes of the user's still waiting to be
-// written go into the user's step first, as the tree would have put them there.
-// Consecutive MIDI moves share one step until anything else opens a transaction; while
-// a counted press is down they join that press's gesture instead.
-class MidiMoves : private juce::AudioProcessorListener,
-                  private juce::ValueTree::Listener
+// last click. So every parameter MIDI moved is marked, and the marked values enter the
+// history inside a step of their own named "MIDI", whichever comes first: the tree
+// writing a marked value (seen by a listener on the tree) or settle() on the
+// processor's 100 ms tick. Changes of the user's still waiting to be written go into
+// the user's step first, as the tree would have put them there. Consecutive MIDI moves
+// share one step until anything else opens a transaction; while a counted press is down
+// they join that press's gesture instead.
+class MidiMoves : public vesk::MidiMap::ValueSink,
+                  private juce::AudioProcessorListener,
+                  private juce::ValueTree::Listener,
+                  private juce::Timer
 {
 public:
     // processor and parameters must outlive this object; its targets (below the
@@ -31,16 +44,17 @@ public:
                juce::UndoManager& undoManager);
     ~MidiMoves() override;
 
-    // Brackets the audio thread's MIDI pass: parameters set on this thread while one
-    // lives are marked. Never allocates and takes no lock.
-    class Pass
-    {
-    public:
-        Pass() noexcept;
-        ~Pass();
-        Pass (const Pass&) = delete;
-        Pass& operator= (const Pass&) = delete;
-    };
+    // The MIDI map's value sink (audio thread): sets the value and notes the move.
+    // Never allocates and takes no lock.
+    void setFromMidi (int target, juce::RangedAudioParameter& parameter, float normalised) noexcept override;
+
+    // Audio thread, after the block's snapshot of the tree's values: for every parameter
+    // MIDI moved whose listeners have not been told yet, the value it holds now.
+    void overlay (float* values, int count) noexcept;
+
+    // Tells the listeners of every parameter MIDI moved since the last call, with the
+    // value it holds now. On the message thread; anywhere else it does nothing.
+    void tell();
 
     // Marks a parameter that a MIDI action has just moved on the message thread.
     void mark (int index) noexcept;
@@ -63,13 +77,19 @@ public:
         MidiMoves& moves;
     };
 
-    // Writes every marked value into the history now (message thread).
-    void settle() { settle (-1); }
+    // Tells the listeners, then writes every marked value into the history now
+    // (message thread).
+    void settle()
+    {
+        tell();
+        settle (-1);
+    }
 
 private:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void timerCallback() override { tell(); }
 
     using Flags = std::array<bool, numTargets>;
 
@@ -88,7 +108,22 @@ private:
     std::array<juce::RangedAudioParameter*, numTargets> targets {};
     std::array<std::atomic<float>*, numTargets> raw {};       // the tree's units
     std::array<std::atomic<bool>, numTargets> marked {};      // moved by MIDI, not yet in the history
-    std::array<std::atomic<float>, numTargets> latest {};     // the last normalised value MIDI set
+
+    // Moves MIDI made (the audio thread counts them) and how many of them the listeners
+    // were told of (the message thread); a parameter whose two differ holds a value the
+    // tree's raw value does not have yet.
+    std::array<std::atomic<std::uint32_t>, numTargets> moves {};
+    std::array<std::atomic<std::uint32_t>, numTargets> told {};
+    std::array<std::atomic<float>, numTargets> latest {}; // the last value MIDI set, normalised
+    std::atomic<bool> untold { false };
+
+    // The audio thread's own list of the parameters it moved whose listeners may not
+    // have been told yet, so overlay() looks at those alone.
+    std::array<std::uint16_t, numTargets> waiting {};
+    std::array<bool, numTargets> isWaiting {};
+    int numWaiting = 0;
+
+    bool telling = false;
     bool pressHeld = false;
     int joining = 0;
     bool settling = false;

@@ -104,6 +104,8 @@ namespace
 
 juce::ValueTree VeskTolvaneProcessor::makeStateTree()
 {
+    // The tree's values hear of MIDI's latest moves first, so the copy holds them.
+    midiMoves.tell();
     auto tree = parameters.copyState();
     writeHeldTree (held, tree);
     return tree;

@@ -6,6 +6,7 @@
 #include "core/params/ParamBounds.h"
 #include "core/params/PartFile.h"
 #include "core/params/PartText.h"
+#include "pad/templates/TemplateFile.h"
 #include "tests/support/AudioFileWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -97,6 +98,38 @@ int main (int argc, char** argv)
     const auto& bounds = getParamBounds();
     target (root, "engine_values").getChildFile ("defaults").replaceWithData (bounds.fallback, sizeof (bounds.fallback));
     target (root, "engine_values").getChildFile ("highest").replaceWithData (bounds.hi, sizeof (bounds.hi));
+
+    // Controller maps: every key of the format, the three kinds of control, templates
+    // for every product and for this one, and the numbers the framework's parser wraps.
+    const auto maps = target (root, "controller_map");
+    maps.getChildFile ("desk.veskmap").replaceWithText (R"({ "veskmap": 1, "name": "Desk",
+  "controller": { "channel": 2, "controls": [
+    { "id": "knob", "cc": 20 }, { "id": "fine", "cc": 1, "mode": "14bit" },
+    { "id": "enc", "cc": 21, "channel": 5, "mode": "relative" },
+    { "id": "pad", "note": 36 }, { "id": "fader", "nrpn": 1000, "channel": 3 } ] },
+  "templates": [
+    { "product": "*", "assign": [ { "control": "knob", "param": "p1Level", "min": 0.25, "max": 0.75 },
+                                  { "control": "pad", "action": "NEXT PAD" } ] },
+    { "product": [ "OTHER", "TOLVANE" ], "assign": [ { "control": "enc", "job": "strip 2 level", "invert": true },
+                                                     { "control": "fader", "param": "spaceSize", "pickup": true },
+                                                     { "control": "fine", "param": "padX", "mode": "fine" } ] } ] })");
+    maps.getChildFile ("wraps.veskmap").replaceWithText (R"({ "veskmap": 1, "controller": { "controls": [
+    { "id": "a", "cc": 18446744073709551623 }, { "id": "b", "cc": 7e4294967296 }, { "id": "c", "nrpn": 1e-999 } ] },
+  "templates": [ { "assign": [ { "control": "a", "param": "output" }, { "control": "b", "param": "output" },
+                               { "control": "c", "param": "output" } ] } ] })");
+    maps.getChildFile ("newer.veskmap").replaceWithText (R"({ "veskmap": 2, "templates": [ {} ] })");
+
+    // Pad templates: the file as a save writes it, AXES and CORNERS.
+    std::vector<vesk::pad::Template> templates (3);
+    templates[0].name = "THE BODY";
+    templates[0].t = { "p1ASize", "p1ADecay", "p1AMaterial", "p1ABright" };
+    templates[1].name = "DROP OUT";
+    templates[1].corners = true;
+    templates[1].c = { "p1Level", "p2Level", "p3Level", "p4Level" };
+    templates[1].down = { true, false, true, false };
+    templates[2].name = juce::String::fromUTF8 ("caf\xc3\xa9 & <friends> \"2\"");
+    vesk::pad::writeTemplateFile (templates, target (root, "pad_templates").getChildFile ("Pad Templates.xml"));
+    vesk::pad::writeTemplateFile ({}, target (root, "pad_templates").getChildFile ("empty.xml"));
 
     writeProcessorSeeds (root);
 

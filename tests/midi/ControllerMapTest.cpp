@@ -314,6 +314,125 @@ TEST_F (ControllerMaps, TheSearchSurvivesHostileFolders)
     EXPECT_EQ (map.findControllerMaps().size(), 2u);
 }
 
+// Folders that are links are not walked into: one to "/" kept the search running for
+// minutes. A map that is itself a link to a file is read.
+TEST_F (ControllerMaps, TheSearchStaysInsideItsFolder)
+{
+    const auto folder = MidiMap::controllersFolder();
+    const auto fits = mapText (wildcard (R"({ "control": "knob1", "param": "p1Level" })"));
+    const auto inside = write ("Inside.veskmap", fits);
+
+    const auto outside = juce::File ("~/elsewhere");
+    ASSERT_TRUE (outside.getChildFile ("maps").createDirectory());
+    const auto away = outside.getChildFile ("maps/Away.veskmap");
+    ASSERT_TRUE (away.replaceWithText (fits));
+    ASSERT_TRUE (outside.getChildFile ("maps").createSymbolicLink (folder.getChildFile ("linked maps"), false));
+    ASSERT_TRUE (juce::File ("/").createSymbolicLink (folder.getChildFile ("root"), false));
+    ASSERT_TRUE (away.createSymbolicLink (folder.getChildFile ("Linked.veskmap"), false));
+
+    const auto found = map.findControllerMaps();
+    EXPECT_EQ (found, (std::vector<juce::File> { inside, folder.getChildFile ("Linked.veskmap") }));
+    outside.deleteRecursively();
+}
+
+// However many files the folder holds, a search looks at a bounded number of entries
+// and reads a bounded number of bytes, so the MIDI menu opens promptly.
+TEST_F (ControllerMaps, TheSearchIsBounded)
+{
+    const auto fits = mapText (wildcard (R"({ "control": "knob1", "param": "p1Level" })"));
+    const int many = MidiMap::maxSearchEntries + 200;
+    for (int i = 0; i < many; ++i)
+        write ("many/Map " + juce::String (i) + ".veskmap", fits);
+    const auto found = map.searchControllerMaps();
+    EXPECT_GT (found.size(), 0u);
+    EXPECT_LT (found.size(), (size_t) MidiMap::maxSearchEntries);
+    for (const auto& each : found)
+        EXPECT_EQ (each.name, "Desk") << "named as loaded, from the one reading";
+
+    // Maps just under the reader's 1 MiB cap: no more than the byte bound's worth.
+    MidiMap::controllersFolder().deleteRecursively();
+    const auto big = fits + juce::String::repeatedString (" ", 1024 * 1024 - fits.length() - 16);
+    const int bigOnes = (int) (MidiMap::maxSearchBytes / (1024 * 1024)) + 4;
+    for (int i = 0; i < bigOnes; ++i)
+        write ("Big " + juce::String (i) + ".veskmap", big);
+    const auto bigFound = map.findControllerMaps().size();
+    EXPECT_GT (bigFound, 0u);
+    EXPECT_LE (bigFound, (size_t) (MidiMap::maxSearchBytes / (1024 * 1024)));
+}
+
+// The framework's parser reads a number's digits into a 64-bit integer and its exponent
+// into an int, both wrapping: 18446744073709551623 and 7e4294967296 both read as 7.
+// Read, they are out of every range, and a control numbered so is dropped.
+TEST_F (ControllerMaps, NumbersThatWouldWrapAreOutOfRange)
+{
+    for (const auto* number : { "18446744073709551623", "7e4294967296", "-18446744073709551609", "7e+000004294967296" })
+    {
+        SCOPED_TRACE (number);
+        const auto text = juce::String (R"({ "veskmap": 1, "controller": { "controls": [ { "id": "k", "cc": )") + number
+                          + R"( } ] }, "templates": [ { "assign": [ { "control": "k", "param": "p1Level" } ] } ] })";
+        juce::var json;
+        ASSERT_TRUE (readJsonText (text, json).wasOk());
+        const auto result = map.loadControllerMap (json, "Wraps");
+        EXPECT_EQ (result.linked, 0);
+        EXPECT_EQ (result.skipped, 1);
+        EXPECT_TRUE (map.getLinks().empty());
+    }
+}
+
+TEST (JsonFile, NumbersAreReadAsTheCoreReadsThemNeverWrapped)
+{
+    const auto infinity = std::numeric_limits<double>::infinity();
+    struct Case { const char* number; double value; };
+    const Case cases[] = {
+        { "7", 7.0 },
+        { "-7", -7.0 },
+        { "9223372036854775807", 9223372036854775807.0 },
+        { "18446744073709551623", 18446744073709551623.0 },
+        { "-18446744073709551623", -18446744073709551623.0 },
+        { "123456789012345678901.5", 123456789012345678901.5 },
+        { "0000000000000000000000007", 7.0 },
+        { "7e4294967296", infinity },
+        { "7E+4294967296", infinity },
+        { "-7e4294967296", -infinity },
+        { "7e-4294967296", 0.0 },
+        { "7e0004", 70000.0 },
+        { "1.5e300", 1.5e300 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::var json;
+        ASSERT_TRUE (readJsonText (juce::String ("{ \"n\": [") + c.number + "], \"s\": \"" + c.number + "\" }", json).wasOk())
+            << c.number;
+        EXPECT_EQ ((double) json["n"][0], c.value) << c.number;
+        EXPECT_EQ (json["s"].toString(), c.number) << "text in strings stays as it is";
+    }
+
+    // An integer stays one, as the framework gives it.
+    juce::var json;
+    ASSERT_TRUE (readJsonText ("[7, 2147483648]", json).wasOk());
+    EXPECT_TRUE (json[0].isInt());
+    EXPECT_TRUE (json[1].isInt64());
+}
+
+// One decoding for the JSON and the XML readers: a lone byte-order mark is an empty
+// text (the framework's decoder read the byte after it; the sanitizer build sees that).
+TEST (JsonFile, ALoneByteOrderMarkIsNothing)
+{
+    const auto folder = juce::File ("~/json");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("a.veskmap");
+
+    ASSERT_TRUE (file.replaceWithData ("\xef\xbb\xbf", 3));
+    juce::var json { 1 };
+    EXPECT_TRUE (readJsonFile (file, json).wasOk()) << "no object, as for an empty file";
+    EXPECT_TRUE (json.isVoid());
+
+    ASSERT_TRUE (file.replaceWithData ("\xef\xbb\xbf[1]", 6));
+    ASSERT_TRUE (readJsonFile (file, json).wasOk());
+    EXPECT_EQ ((int) json[0], 1);
+    folder.deleteRecursively();
+}
+
 TEST (JsonFile, ReadsOnlyRegularFilesWithinTheirLimits)
 {
     const auto folder = juce::File ("~/json");
@@ -327,6 +446,12 @@ TEST (JsonFile, ReadsOnlyRegularFilesWithinTheirLimits)
         { "[" + juce::String::repeatedString ("[", 63) + juce::String::repeatedString ("]", 64), true },
         { "[" + juce::String::repeatedString ("[", 64) + juce::String::repeatedString ("]", 65), false },
         { R"({ "a": 1 )", false },
+        // The parser takes whatever follows a minus sign as a digit: a quote or a
+        // bracket there would put the walk out of step with it.
+        { R"({ "a": - 5 })", true },
+        { R"({ "a": -", "b": 1 })", false },
+        { R"([ -], [ -], [ -] ])", false },
+        { R"({ "a": "-]" })", true },
     };
     for (const auto& [text, reads] : cases)
     {

@@ -340,4 +340,46 @@ TEST (MidiMapFile, LoadDefaultRefusesWhatTheSafeReaderRefuses)
     EXPECT_EQ (file.getLastModificationTime(), written) << "reading at start-up saves nothing";
 }
 
+// A map file the reader refuses may still hold the user's links: the next save moves
+// it aside, byte for byte, rather than writing over it; each later one takes the next
+// free name. A file the reader takes is rewritten in place.
+TEST (MidiMapFile, ARefusedFileIsMovedAsideBeforeASave)
+{
+    MapRig rig;
+    auto& map = *rig.map;
+    const auto file = map.defaultFile();
+    const auto folder = file.getParentDirectory();
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.createDirectory());
+
+    const auto damaged = juce::File (VESK_MIDI_FIXTURES).getChildFile ("unreadable-maps")
+                             .findChildFiles (juce::File::findFiles, false, "*.xml");
+    ASSERT_EQ (damaged.size(), 3);
+    juce::StringArray asideNames;
+    for (const auto& fixture : damaged)
+    {
+        SCOPED_TRACE (fixture.getFileName().toStdString());
+        ASSERT_TRUE (fixture.copyFileTo (file));
+        EXPECT_FALSE (map.loadDefault());
+
+        map.linkUser (Source::cc, 3, 20, targets::output);
+        ASSERT_TRUE (map.saveDefault());
+        EXPECT_EQ (map.readMapTree (file).getNumChildren(), 1) << "the new map is in place";
+
+        const auto aside = folder.getChildFile (asideNames.isEmpty() ? juce::String ("MIDI Map (unreadable).xml")
+                                                                     : "MIDI Map (unreadable " + juce::String (asideNames.size() + 1) + ").xml");
+        EXPECT_TRUE (aside.hasIdenticalContentTo (fixture)) << aside.getFileName();
+        asideNames.add (aside.getFileName());
+    }
+
+    // Saving again leaves them all where they are.
+    ASSERT_TRUE (map.saveDefault());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 4);
+
+    // A file the reader takes holds nothing to save from it.
+    ASSERT_TRUE (file.replaceWithText (R"(<MIDI_MAP><LINK cc="1" param="output"/></MIDI_MAP>)"));
+    ASSERT_TRUE (map.saveDefault());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 4);
+}
+
 } // namespace vesk::test

@@ -115,6 +115,26 @@ TEST (PadTemplateFile, AnUnreadableFileIsSetAsideBeforeASaveReplacesIt)
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles), 3);
 }
 
+// A long list, as a user kept 100,000 templates: written in one pass (the writer once
+// walked the list to its end for each one, 161 s for these), read back whole rather than
+// past a size cap, so the next save does not take the file for an unreadable one.
+TEST (PadTemplateFile, ALongListWritesAndReadsBackWhole)
+{
+    TempFolder folder;
+    const auto file = folder / "Pad Templates.xml";
+    std::vector<Template> list (100000, myPad());
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].name = "PAD " + juce::String ((int) i);
+
+    ASSERT_TRUE (vesk::pad::writeTemplateFile (list, file));
+    EXPECT_GT (file.getSize(), 4 * 1024 * 1024);
+    EXPECT_EQ (vesk::pad::readTemplateFile (file), list);
+
+    list.pop_back();
+    ASSERT_TRUE (vesk::pad::writeTemplateFile (list, file));
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles), 1) << "nothing set aside";
+}
+
 TEST (PadTemplateFile, AFailedWriteSaysSoAndLeavesWhatWasThere)
 {
     TempFolder folder;

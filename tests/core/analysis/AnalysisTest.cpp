@@ -1,4 +1,5 @@
 #include "core/analysis/Analysis.h"
+#include "core/analysis/ChunkWalk.h"
 #include "core/params/PartFile.h"
 #include "core/params/PartText.h"
 #include "tests/support/Parts.h"
@@ -157,6 +158,25 @@ float attackPeak (const Part& p)
         top = std::max (top, std::abs (p.samples[i]));
     return top;
 }
+// In a death test's child: lets the process grow by no more than that many bytes past
+// what it holds now, so a reader that believes a header's claim runs out of memory.
+void limitMemoryTo (rlim_t extraBytes)
+{
+    long pages = 0;
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose (statm);
+    }
+    if (pages <= 0)
+        std::_Exit (2);
+    const auto used = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE);
+    const rlimit limit { used + extraBytes, used + extraBytes };
+    if (setrlimit (RLIMIT_AS, &limit) != 0)
+        std::_Exit (3);
+}
+
 } // namespace
 
 //==============================================================================
@@ -401,19 +421,7 @@ TEST (AnalysisDeathTest, OutOfMemoryFailsAsNotASoundFile)
 
     auto analyseWithLittleMemory = [&]
     {
-        long pages = 0;
-        if (auto* statm = std::fopen ("/proc/self/statm", "r"))
-        {
-            if (std::fscanf (statm, "%ld", &pages) != 1)
-                pages = 0;
-            std::fclose (statm);
-        }
-        if (pages <= 0)
-            std::_Exit (2);
-        const auto used = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE);
-        const rlimit limit { used + 16u * 1024u * 1024u, used + 16u * 1024u * 1024u };
-        if (setrlimit (RLIMIT_AS, &limit) != 0)
-            std::_Exit (3);
+        limitMemoryTo (16u * 1024u * 1024u);
 
         Outcome out;
         out.ok = analyseFile (file, out.part, out.error);
@@ -424,6 +432,129 @@ TEST (AnalysisDeathTest, OutOfMemoryFailsAsNotASoundFile)
 
     // with memory enough the same file is read (the claimed length is capped at 6 s)
     EXPECT_EQ (analyseInto (file).error, "");
+}
+
+namespace
+{
+    using Bytes = std::vector<uint8_t>;
+
+    void putBig (Bytes& b, uint32_t v) { for (int i = 3; i >= 0; --i) b.push_back ((uint8_t) (v >> (8 * i))); }
+    void putLittle (Bytes& b, uint32_t v, int n = 4) { for (int i = 0; i < n; ++i) b.push_back ((uint8_t) (v >> (8 * i))); }
+    void putId (Bytes& b, const char* four) { b.insert (b.end(), four, four + 4); }
+
+    // A chunk: its name, the size its header claims, and the bytes that follow it.
+    struct Chunk
+    {
+        const char* id;
+        uint32_t claimed;
+        size_t present;
+    };
+
+    Bytes aiffWith (std::initializer_list<Chunk> chunks)
+    {
+        Bytes body;
+        putId (body, "AIFF");
+        putId (body, "COMM"); putBig (body, 18);
+        for (uint8_t b : { 0, 1, 0, 0, 0, 10, 0, 16, 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 }) // mono, 16 bits, 44.1 kHz
+            body.push_back (b);
+        for (const auto& c : chunks)
+        {
+            putId (body, c.id); putBig (body, c.claimed);
+            body.resize (body.size() + c.present);
+        }
+        Bytes file;
+        putId (file, "FORM"); putBig (file, (uint32_t) body.size());
+        file.insert (file.end(), body.begin(), body.end());
+        return file;
+    }
+
+    Bytes wavWith (std::initializer_list<Chunk> chunks, const char* magic = "RIFF")
+    {
+        Bytes body;
+        putId (body, "WAVE");
+        if (std::strcmp (magic, "RF64") == 0)
+        {
+            putId (body, "ds64"); putLittle (body, 28);
+            putLittle (body, 0x7fffffff); putLittle (body, 0); // the RIFF size, 64 bits
+            body.resize (body.size() + 20);
+        }
+        putId (body, "fmt "); putLittle (body, 16);
+        putLittle (body, 1, 2); putLittle (body, 1, 2); putLittle (body, 44100); putLittle (body, 88200);
+        putLittle (body, 2, 2); putLittle (body, 16, 2);
+        for (const auto& c : chunks)
+        {
+            putId (body, c.id); putLittle (body, c.claimed);
+            body.resize (body.size() + c.present);
+        }
+        Bytes file;
+        putId (file, magic); putLittle (file, std::strcmp (magic, "RF64") == 0 ? 0xffffffffu : (uint32_t) body.size());
+        file.insert (file.end(), body.begin(), body.end());
+        return file;
+    }
+
+    constexpr uint32_t fourGigabytes = 0xfffffff0u;
+
+    // The crafted files that asked for 4 GB (kept as fuzz fixtures too): 66 and 120 bytes.
+    Bytes instClaimingGigabytes() { return aiffWith ({ { "INST", fourGigabytes, 20 } }); }
+    Bytes smplClaimingGigabytes() { return wavWith ({ { "data", 40, 40 }, { "smpl", fourGigabytes, 28 } }); }
+} // namespace
+
+TEST (Analysis, ChunkWalkRefusesMetadataPastTheEndButNotASoundCutShort)
+{
+    struct Case { const char* label; Bytes bytes; bool fits; };
+    const std::vector<Case> cases = {
+        { "INST past the end", instClaimingGigabytes(), false },
+        { "smpl past the end", smplClaimingGigabytes(), false },
+        { "bext past the end", wavWith ({ { "bext", 100, 99 } }), false },
+        { "LIST one byte short", wavWith ({ { "data", 4, 4 }, { "LIST", 12, 11 } }), false },
+        { "APPL past the end", aiffWith ({ { "SSND", 16, 16 }, { "APPL", 5000, 10 } }), false },
+        { "RF64 with cue past the end", wavWith ({ { "cue ", 64, 8 } }, "RF64"), false },
+        { "odd chunk without its pad byte", wavWith ({ { "data", 4, 4 }, { "junk", 3, 3 } }), true },
+        { "WAV sound cut short", wavWith ({ { "data", fourGigabytes, 64 } }), true },
+        { "AIFF sound cut short", aiffWith ({ { "SSND", fourGigabytes, 64 } }), true },
+        { "RF64 sound cut short", wavWith ({ { "data", 0xffffffffu, 64 } }, "RF64"), true },
+        { "every chunk inside", wavWith ({ { "data", 40, 40 }, { "smpl", 36, 36 } }), true },
+        { "not RIFF or FORM", Bytes (100, 7), true },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryInputStream in (c.bytes.data(), c.bytes.size(), false);
+        EXPECT_EQ (chunksFitTheFile (in), c.fits) << c.label;
+    }
+    EXPECT_EQ (instClaimingGigabytes().size(), 66u);
+    EXPECT_EQ (smplClaimingGigabytes().size(), 120u);
+}
+
+// The framework's readers allocate what a metadata chunk claims: with the address space
+// limited to a little above what the process uses, the crafted files crashed it. They
+// are refused with the usual text before any reader sees them, and a recording whose
+// sound was cut short is still read.
+TEST (AnalysisDeathTest, ChunksClaimingMoreThanTheFileAreRefusedBeforeAnyReader)
+{
+    vesk::test::TempFolder temp;
+    const auto inst = temp / "inst.aiff";
+    const auto smpl = temp / "smpl.wav";
+    ASSERT_TRUE (inst.replaceWithData (instClaimingGigabytes().data(), 66));
+    ASSERT_TRUE (smpl.replaceWithData (smplClaimingGigabytes().data(), 120));
+    const auto cutShort = writeWav (temp / "cut short.wav", bell440(), 44100.0, 16);
+    patchDataSize (cutShort, fourGigabytes);
+
+    auto analyseWithLittleMemory = [&]
+    {
+        limitMemoryTo (256u * 1024u * 1024u);
+
+        for (const auto& file : { inst, smpl })
+        {
+            Outcome out;
+            out.ok = analyseFile (file, out.part, out.error);
+            if (out.ok || out.error != notASoundFile || ! samePart (out.part, sentinel()))
+                std::_Exit (1);
+        }
+        Outcome out;
+        out.ok = analyseFile (cutShort, out.part, out.error);
+        std::_Exit (out.ok ? 0 : 4);
+    };
+    EXPECT_EXIT (analyseWithLittleMemory(), testing::ExitedWithCode (0), "");
 }
 
 //==============================================================================

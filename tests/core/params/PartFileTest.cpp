@@ -73,6 +73,22 @@ TEST (PartFile, ReplacesAnExistingFile)
     EXPECT_EQ (back.name, "NEW");
 }
 
+// A part named from a recording with a long name: its file fits the system's limit,
+// and so must the hidden copy it is written through.
+TEST (PartFile, ALongNameSaves)
+{
+    vesk::test::TempFolder temp;
+    for (const int length : { 237, 250 })
+    {
+        const auto name = juce::String::repeatedString ("LONG RECORDING ", 20).substring (0, length);
+        const auto file = temp / (name + ".part");
+        ASSERT_TRUE (savePartFile (file, name, bell())) << length;
+        NamedPart back;
+        ASSERT_TRUE (loadPartFile (file, back));
+        EXPECT_EQ (back.name, name);
+    }
+}
+
 TEST (PartFile, FailsWhenTheFolderCannotBeMade)
 {
     vesk::test::TempFolder temp;

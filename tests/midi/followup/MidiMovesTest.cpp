@@ -1,6 +1,7 @@
 // Parameter moves from MIDI never merge into the user's last undo step: they reach the
 // history inside a step of their own named "MIDI", whether the parameter tree's own
-// flush or the 100 ms tick writes them first; while a press is held they join it.
+// flush or the 100 ms tick writes them first; while a press is held they join it. The
+// audio thread only sets the value: the listeners hear of it on the message thread.
 #include "tests/midi/support/FollowUpRig.h"
 #include "tests/support/MessagePump.h"
 #include "ui/history/HistoryPanel.h"
@@ -276,4 +277,50 @@ TEST (MidiMoves, ARollWhileAMoveWaitsKeepsItsStepWhole)
     EXPECT_NE (rig.value (global::tempo), tempoBefore);
     rig.processor->undoManager.undo();
     EXPECT_FLOAT_EQ (rig.value (global::tempo), tempoBefore);
+}
+
+// On the audio thread a move sets the parameter's value and nothing else: no listener,
+// the host's included, hears of it there, and the tree's raw value waits. The next
+// block already renders it. On the message thread the listeners are told, with the
+// value the parameter holds then, once however many moves came before.
+TEST (MidiMoves, TheAudioThreadSetsTheValueAndTheMessageThreadTellsTheListeners)
+{
+    struct Ears : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index == echoFeedback)
+                heard.add (value);
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        juce::Array<float> heard;
+    };
+
+    Moves rig;
+    rig.processor->stopTimer();
+    rig.link (echoFeedback);
+    Ears ears;
+    rig.processor->addListener (&ears);
+    auto* parameter = rig.processor->params[(size_t) echoFeedback];
+    const float before = rig.value (echoFeedback);
+
+    for (const int v : { 20, 127 })
+        rig.cc (1, 7, v);
+    EXPECT_FLOAT_EQ (parameter->getValue(), 1.0f);
+    EXPECT_TRUE (ears.heard.isEmpty());
+    EXPECT_FLOAT_EQ (rig.value (echoFeedback), before) << "the tree's value waits";
+
+    rig.host.run (1);
+    EXPECT_FLOAT_EQ (rig.processor->values[(size_t) echoFeedback], parameter->convertFrom0to1 (1.0f));
+
+    rig.processor->midiMoves.tell();
+    EXPECT_EQ (ears.heard, juce::Array<float> (1.0f));
+    EXPECT_FLOAT_EQ (rig.value (echoFeedback), parameter->convertFrom0to1 (1.0f));
+    rig.processor->midiMoves.tell();
+    EXPECT_EQ (ears.heard.size(), 1) << "told once";
+
+    // Once told, the block reads the tree's value again.
+    rig.host.run (1);
+    EXPECT_FLOAT_EQ (rig.processor->values[(size_t) echoFeedback], rig.value (echoFeedback));
+    rig.processor->removeListener (&ears);
 }

@@ -3,6 +3,7 @@
 // pickup, relative, 14-bit, a pad axis, an NRPN), with the channel filter on and off.
 #include "tests/processor/ProcessorRig.h"
 #include "tests/support/AllocationCounter.h"
+#include "processor/audio/MidiFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +82,53 @@ TEST (RealTime, AMidiBurstAfterQuietBlocksIsFilteredWithoutAllocating)
         processor->processBlock (host.buffer, host.midi);
         EXPECT_EQ (counter.count(), 0);
     }
+}
+
+// The largest block of MIDI the standalone's player hands over is the last second of
+// what its inputs sent. A second of MIDI 1.0 at its full rate, in its densest form
+// (3125 one-byte clock messages), or as three-byte controllers and notes, is filtered
+// without allocating.
+TEST (RealTime, ASecondOfMidiAtFullRateIsFilteredWithoutAllocating)
+{
+    auto processor = vesk::test::makeProcessor (true);
+    processor->listenChannel = 1;
+    processor->programChange = false;
+    vesk::test::Host host (*processor, 48000.0, 512);
+    host.run (2);
+
+    for (const bool clocks : { true, false })
+    {
+        SCOPED_TRACE (clocks ? "clocks" : "controllers");
+        host.midi.clear();
+        const int count = clocks ? 3125 : 3125 * 2 / 3; // running status: two bytes a message on the wire
+        for (int i = 0; i < count; ++i)
+            host.midi.addEvent (clocks ? juce::MidiMessage::midiClock() : juce::MidiMessage::controllerEvent (1, 30, i % 128),
+                                i % 512);
+        vesk::test::AllocationCounter counter;
+        processor->processBlock (host.buffer, host.midi);
+        EXPECT_EQ (counter.count(), 0);
+    }
+}
+
+// Past the filter's room (over 7000 three-byte messages in one block) the events that no
+// longer fit are dropped, in order, rather than the audio thread allocating.
+TEST (RealTime, MidiPastTheFiltersRoomIsDroppedInOrder)
+{
+    juce::MidiBuffer midi, scratch;
+    scratch.ensureSize (vesk::tolvane::midiFilterRoom);
+    for (int i = 0; i < 20000; ++i) // 10000 on the listened channel
+        midi.addEvent (juce::MidiMessage::controllerEvent (i % 2 + 1, i % 100, i % 128), i);
+
+    vesk::test::AllocationCounter counter;
+    vesk::tolvane::filterMidi (midi, scratch, 1, true);
+    EXPECT_EQ (counter.count(), 0);
+
+    const int fits = vesk::tolvane::midiFilterRoom / (6 + 3);
+    int kept = 0;
+    for (const auto event : midi)
+    {
+        EXPECT_EQ (event.samplePosition, 2 * kept) << "the first that fit, in order";
+        ++kept;
+    }
+    EXPECT_EQ (kept, fits);
 }

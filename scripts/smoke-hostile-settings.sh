@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Starts the standalone with hostile files where the framework reads its settings, each
+# in a home folder of its own, once with no display and once under a virtual display:
+# every damaged settings file of tests/editor/settings/fixtures/ (and a pipe) in the
+# places of both settings files at once, and a pipe for ~/.config/user-dirs.dirs. Each
+# run must start within 2 s (the line saying it runs without a window, or its window
+# shown), have moved both files aside as "VESK TOLVANE (unreadable).settings" unchanged,
+# with one line on stderr for each, and quit on SIGTERM within 2 s with status 0, having
+# written fresh settings of its own.
+# Usage: smoke-hostile-settings.sh PATH-TO-APP FIXTURE-FOLDER
+set -euo pipefail
+
+fail() { echo "smoke-hostile-settings: $*" >&2; exit 1; }
+
+# Waits up to $2 seconds for the command in $1 to succeed.
+wait_for() {
+  local tries=$(( $2 * 20 ))
+  for _ in $(seq "$tries"); do
+    if eval "$1" >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Exit status of pid $1, or 124 when it has not ended within $2 seconds.
+wait_exit() {
+  local pid=$1
+  if ! wait_for "! kill -0 $pid" "$2"; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 124
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  return "$status"
+}
+
+now_ms() { date +%s%3N; }
+
+app_settings() { echo "$1/.config/VESK TOLVANE.settings"; }
+editor_settings() { echo "$1/.config/Quessel/VESK TOLVANE.settings"; }
+
+# Puts the hostile input $2 ("pipe" for a pipe) in the place $1.
+plant() {
+  mkdir -p "$(dirname "$1")"
+  if [ "$2" = pipe ]; then mkfifo "$1"; else cp "$2" "$1"; fi
+}
+
+# The place $1 must hold what was planted ($2) aside, unchanged.
+check_aside() {
+  local aside
+  aside="$(dirname "$1")/VESK TOLVANE (unreadable).settings"
+  if [ "$2" = pipe ]; then
+    [ -p "$aside" ] || fail "$case: $aside is not the pipe"
+  else
+    cmp -s "$aside" "$2" || fail "$case: $aside is not the file that was there"
+  fi
+}
+
+# One start: $1 "windowless" or "window", $2 the hostile input for both settings files,
+# $3 "pipe" for a pipe at user-dirs.dirs.
+run_once() {
+  local mode=$1 input=$2 dirs=${3:-}
+  home=$(mktemp -d "$homes/home-XXXXXX")
+  plant "$(app_settings "$home")" "$input"
+  plant "$(editor_settings "$home")" "$input"
+  [ "$dirs" = pipe ] && mkfifo "$home/.config/user-dirs.dirs"
+
+  local started pid ready
+  started=$(now_ms)
+  if [ "$mode" = windowless ]; then
+    HOME="$home" env -u DISPLAY -u WAYLAND_DISPLAY "$app" >"$home/out.log" 2>"$home/err.log" &
+    pid=$!
+    ready="grep -q 'RUNNING WITHOUT A WINDOW' '$home/err.log'"
+  else
+    HOME="$home" "$app" >"$home/out.log" 2>"$home/err.log" &
+    pid=$!
+    ready="xdotool search --onlyvisible --name '^VESK BRASK\$'"
+  fi
+  if ! wait_for "$ready" 10; then
+    kill -KILL "$pid" 2>/dev/null || true
+    cat "$home/err.log" >&2
+    fail "$case: it did not start"
+  fi
+  local took=$(( $(now_ms) - started ))
+  [ "$took" -le 2000 ] || { kill -KILL "$pid"; fail "$case: started after $took ms"; }
+
+  check_aside "$(app_settings "$home")" "$input"
+  check_aside "$(editor_settings "$home")" "$input"
+  local said
+  said=$(grep -c 'MOVED IT ASIDE' "$home/err.log" || true)
+  [ "$said" -eq 2 ] || { cat "$home/err.log" >&2; fail "$case: $said lines about moved files, expected one for each"; }
+
+  # Up for a moment, then a clean quit that writes settings of its own: the message
+  # loop runs (a start stuck past its first line would never take the quit).
+  sleep 0.3
+  kill -0 "$pid" 2>/dev/null || { cat "$home/err.log" >&2; fail "$case: it did not stay up"; }
+  kill -TERM "$pid"
+  local status=0
+  wait_exit "$pid" 2 || status=$?
+  [ "$status" -eq 0 ] || { cat "$home/err.log" >&2; fail "$case: exit status $status within 2 s of SIGTERM"; }
+  grep -q '<VALUE name="filterState"' "$(app_settings "$home")" || fail "$case: no state saved in fresh settings"
+  echo "smoke-hostile-settings: $case started in $took ms"
+}
+
+# Under a virtual display xvfb-run runs this script again for the windowed runs.
+runs() {
+  local mode=$1
+  for input in "$fixtures"/*.settings pipe; do
+    case="$mode, $(basename "$input")"
+    run_once "$mode" "$input"
+  done
+  case="$mode, a pipe for user-dirs.dirs"
+  run_once "$mode" pipe pipe
+}
+
+if [ "${1:-}" = "--inside-display" ]; then
+  app=$2 fixtures=$3 homes=$4
+  runs window
+  exit
+fi
+
+app=$(realpath "$1")
+fixtures=$(realpath "$2")
+homes=$(mktemp -d /tmp/vesk-hostile-XXXXXX)
+trap 'rm -rf "$homes"' EXIT
+unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+
+# Without DISPLAY the framework would look for a server at ":0" and put the window
+# there: with one holding ":0" (started here when none does), the windowless starts
+# must still stay windowless.
+zero=""
+if [ ! -e /tmp/.X11-unix/X0 ]; then
+  Xvfb :0 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+  zero=$!
+  trap 'rm -rf "$homes"; kill "$zero" 2>/dev/null || true' EXIT
+  wait_for '[ -e /tmp/.X11-unix/X0 ]' 10 || true
+fi
+runs windowless
+if [ -n "$zero" ]; then kill "$zero" 2>/dev/null || true; wait "$zero" 2>/dev/null || true; fi
+xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" --inside-display "$app" "$fixtures" "$homes"
+echo "smoke-hostile-settings: every hostile start ran with defaults"
