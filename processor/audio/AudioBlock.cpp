@@ -8,6 +8,9 @@ using namespace vesk::tolvane;
 
 void VeskTolvaneProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    // Every value read afresh, then as the block reads them.
+    treeValues.readAll (values.data());
+    valuesOverwritten = false;
     snapshotValues();
     engineA.prepare (sampleRate, maximumBlockSize);
     filteredMidi.ensureSize (midiFilterRoom);
@@ -55,6 +58,7 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto transport = makeTransport();
 
     const bool vaiven = values[global::vaivenOn] >= 0.5f;
+    valuesOverwritten = vaiven; // the crossing blends them in place
     if (! vaiven)
     {
         ferry.vaivenPosition = juce::jlimit (0.0f, 1.0f, values[global::vaivenPos]);
@@ -93,8 +97,8 @@ void VeskTolvaneProcessor::renderAlone (juce::AudioBuffer<float>& output, const 
 
 void VeskTolvaneProcessor::snapshotValues() noexcept
 {
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = raw[i]->load (std::memory_order_relaxed);
+    treeValues.update (values.data(), valuesOverwritten);
+    valuesOverwritten = false;
     // What MIDI moved, before the tree's values have heard of it.
     midiMoves.overlay (values.data(), (int) values.size());
 }
