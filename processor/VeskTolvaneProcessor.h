@@ -276,6 +276,10 @@ public:
     std::atomic<int> takeWritten { 0 };
     std::atomic<float> inputLevel { 0.0f }; // decaying input peak; the editor draws it
     juce::AudioBuffer<float> capture;
+    // The input level's decay over a block of decaySamples (-1: not worked out since
+    // prepareToPlay); the audio thread's own.
+    int decaySamples = -1;
+    float decayPerBlock = 1.0f;
     int takeBody = 0;
 
     // The analysis of recordings. Every job and its completion test alive first, so

@@ -31,6 +31,7 @@ void VeskTolvaneProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
         takeBuffer.setSize (2, takeLength);
     takeWritten = 0;
     takeState = 0;
+    decaySamples = -1;
     const int captureLength = juce::jmax (8192, 2 * maximumBlockSize);
     if (capture.getNumChannels() != 2 || capture.getNumSamples() != captureLength)
         capture.setSize (2, captureLength);

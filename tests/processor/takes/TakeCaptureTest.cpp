@@ -57,7 +57,8 @@ TEST (TakeCapture, StartsOnTheFirstFrameAboveTheThreshold)
 }
 
 // The main input and, when it is on, the side input are added; a mono bus feeds both
-// sides, and channels that belong to no enabled input are never read.
+// sides, and channels that belong to no enabled input are never read. REC IN armed or
+// not, the meter shows the sum.
 TEST (TakeCapture, AddsTheInputBusesIntoTwoChannels)
 {
     using Set = juce::AudioChannelSet;
@@ -76,36 +77,39 @@ TEST (TakeCapture, AddsTheInputBusesIntoTwoChannels)
         { "side alone", Set::disabled(), Set::stereo(), { 0.05f, 0.3f }, 0.05f, 0.3f },
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.label);
-        auto processor = vesk::test::makeProcessor();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.main);
-        layout.inputBuses.add (c.side);
-        layout.outputBuses.add (Set::stereo());
-        ASSERT_TRUE (processor->setBusesLayout (layout));
-
-        processor->setRateAndBufferSizeDetails (48000.0, 256);
-        processor->prepareToPlay (48000.0, 256);
-        processor->toggleRecIn (0);
-        juce::AudioBuffer<float> buffer ((int) c.channels.size(), 256);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < 2; ++block)
+        for (const bool armed : { true, false })
         {
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), c.channels[(size_t) ch], 256);
-            processor->processBlock (buffer, midi);
-        }
+            SCOPED_TRACE (juce::String (c.label) + (armed ? ", armed" : ""));
+            auto processor = vesk::test::makeProcessor();
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (c.main);
+            layout.inputBuses.add (c.side);
+            layout.outputBuses.add (Set::stereo());
+            ASSERT_TRUE (processor->setBusesLayout (layout));
 
-        ASSERT_EQ (processor->takeWritten.load(), 512);
-        for (const int frame : { 0, 511 })
-        {
-            EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (0, frame), c.left);
-            EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (1, frame), c.right);
+            processor->setRateAndBufferSizeDetails (48000.0, 256);
+            processor->prepareToPlay (48000.0, 256);
+            if (armed)
+                processor->toggleRecIn (0);
+            juce::AudioBuffer<float> buffer ((int) c.channels.size(), 256);
+            juce::MidiBuffer midi;
+            for (int block = 0; block < 2; ++block)
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), c.channels[(size_t) ch], 256);
+                processor->processBlock (buffer, midi);
+            }
+
+            ASSERT_EQ (processor->takeWritten.load(), armed ? 512 : 0);
+            for (const int frame : { 0, 511 })
+                if (armed)
+                {
+                    EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (0, frame), c.left);
+                    EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (1, frame), c.right);
+                }
+            EXPECT_FLOAT_EQ (processor->inputLevel.load(), std::max (c.left, c.right));
+            EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
         }
-        EXPECT_FLOAT_EQ (processor->inputLevel.load(), std::max (c.left, c.right));
-        EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
-    }
 }
 
 // Samples that are not finite go into the take as silence and cannot pin the meter.
@@ -133,6 +137,54 @@ TEST (TakeCapture, NonFiniteSamplesAreStoredAsZeroAndOnlyLetTheLevelDecay)
     EXPECT_EQ (take.getSample (1, 512 + 20), 0.0f);
     EXPECT_EQ (take.getSample (0, 512 + 30), 0.0f);
     EXPECT_EQ (take.getSample (0, 512 + 31), 0.9f);
+}
+
+// The level is the largest magnitude on either side; one sample that is not finite,
+// whatever its sign, leaves the level to decay. Blocks of lengths that are not a
+// multiple of four or as long as the last, and peaks on their first and last frames.
+TEST (TakeCapture, TheLevelIsTheLargestFiniteMagnitudeOnEitherSide)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    struct Sample { int channel, frame; float value; };
+    struct Case
+    {
+        const char* label;
+        int length;
+        std::vector<Sample> samples; // on silence
+        float level;                 // 0.5: the level of the block before, decayed
+    };
+    const std::vector<Case> cases = {
+        { "silence", 64, {}, 0.5f },
+        { "the last right frame", 37, { { 0, 3, 0.6f }, { 1, 36, -0.7f } }, 0.7f },
+        { "the first left frame", 37, { { 0, 0, -0.9f }, { 1, 5, 0.6f } }, 0.9f },
+        { "one frame", 1, { { 1, 0, 0.75f } }, 0.75f },
+        { "below the level", 64, { { 0, 10, -0.25f } }, 0.5f },
+        { "the largest number", 64, { { 0, 7, 0.6f }, { 1, 8, -largest } }, largest },
+        { "just below infinity next to a larger frame", 63, { { 0, 60, largest }, { 1, 61, 0.9f } }, largest },
+        { "infinity", 64, { { 0, 7, 0.9f }, { 1, 8, infinity } }, 0.5f },
+        { "minus infinity", 64, { { 0, 7, 0.9f }, { 0, 9, -infinity } }, 0.5f },
+        { "not a number", 64, { { 1, 63, notANumber }, { 0, 1, 0.9f } }, 0.5f },
+        { "minus not a number", 64, { { 0, 2, -notANumber }, { 1, 1, 0.9f } }, 0.5f },
+    };
+    for (const auto& c : cases)
+      for (const bool armed : { true, false })
+    {
+        SCOPED_TRACE (juce::String (c.label) + (armed ? ", armed" : ""));
+        auto processor = vesk::test::makeProcessor();
+        Host host (*processor, 48000.0, 64);
+        host.buffer.clear();
+        host.buffer.setSample (0, 0, 0.5f);
+        processor->processBlock (host.buffer, host.midi);
+        ASSERT_EQ (processor->inputLevel.load(), 0.5f);
+
+        juce::AudioBuffer<float> block (2, c.length); // the decay follows the length
+        block.clear();
+        for (const auto& sample : c.samples)
+            block.setSample (sample.channel, sample.frame, sample.value);
+        processor->processBlock (block, host.midi);
+        const float decayed = 0.5f * (float) std::exp2 (-c.length / 4800.0);
+        EXPECT_EQ (processor->inputLevel.load(), c.level == 0.5f ? decayed : c.level);
+    }
 }
 
 TEST (TakeCapture, TheLevelHalvesEveryTenthOfASecondWithoutNewPeaks)
