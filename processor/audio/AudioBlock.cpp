@@ -62,9 +62,11 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     valuesOverwritten = vaiven; // the crossing blends them in place
     if (! vaiven)
     {
-        ferry.vaivenPosition = juce::jlimit (0.0f, 1.0f, values[global::vaivenPos]);
-        ferry.vaivenPuck[0] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadX]);
-        ferry.vaivenPuck[1] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadY]);
+        // Each is read on its own, as the crossing stores them: no fence is needed.
+        const auto relaxed = std::memory_order_relaxed;
+        ferry.vaivenPosition.store (juce::jlimit (0.0f, 1.0f, values[global::vaivenPos]), relaxed);
+        ferry.vaivenPuck[0].store (juce::jlimit (0.0f, 1.0f, values[global::vaivenPadX]), relaxed);
+        ferry.vaivenPuck[1].store (juce::jlimit (0.0f, 1.0f, values[global::vaivenPadY]), relaxed);
     }
 
     if (buffer.getNumChannels() > 0) // with no channel at all there is nowhere to render
