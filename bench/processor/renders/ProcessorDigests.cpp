@@ -6,9 +6,10 @@
 //
 // Every factory preset plays (the KEYS builds a held note) while eight controllers
 // linked to parameters sweep at 100 messages a second each, a test signal plays into
-// the input with REC IN armed, the message thread tells the listeners of MIDI's moves
-// every few blocks, and the user turns a knob now and then. One scene crosses two
-// engines under VAIVEN, one takes a side input as well.
+// the input (REC IN armed after a second), the message thread tells the listeners of
+// MIDI's moves every few blocks, and the user turns a knob now and then. One scene
+// crosses two engines under VAIVEN, turned off and on again every half second, one
+// takes a side input as well.
 #include "processor/VeskTolvaneProcessor.h"
 #include "core/factory/FactoryPresets.h"
 #include "tests/support/ScratchHome.h"
@@ -88,23 +89,29 @@ namespace
     }
 
     // A quarter second of silence (minus zero on the right), then two tones, with a
-    // sample that is not a number and an infinite one now and then.
+    // sample that is not a number and an infinite one now and then, a minus zero and
+    // a denormal.
     float inputSample (int channel, long long frame)
     {
         if (frame < 12000)
             return channel == 0 ? 0.0f : -0.0f;
         if (frame % 9973 == 0)
             return channel == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+        if (frame % 1013 == 0 && channel == 1)
+            return -0.0f;
+        if (frame % 1021 == 0)
+            return channel == 0 ? 1.0e-40f : -1.0e-40f;
         const double hz = channel == 0 ? 220.0 : 331.0;
         return (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) frame / rate));
     }
 
-    void render (VeskTolvaneProcessor& processor, int blockSize, int inputChannels, bool keysMode, Digests& digests)
+    // toggleVaiven: VAIVEN is turned off and on again now and then.
+    void render (VeskTolvaneProcessor& processor, int blockSize, int inputChannels, bool keysMode, Digests& digests,
+                 bool toggleVaiven = false)
     {
         processor.setRateAndBufferSizeDetails (rate, blockSize);
         processor.prepareToPlay (rate, blockSize);
         processor.engineA.running = true;
-        processor.toggleRecIn (0);
 
         juce::AudioBuffer<float> buffer (juce::jmax (2, inputChannels), blockSize);
         juce::MidiBuffer midi;
@@ -132,6 +139,10 @@ namespace
             if (keysMode && done >= 48000 && done < 48000 + blockSize)
                 midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
 
+            // REC IN armed after the first second: until then the input only feeds the meter.
+            if (done >= 48000 && done < 48000 + blockSize)
+                processor.toggleRecIn (0);
+
             processor.processBlock (buffer, midi);
 
             digests.output.add (buffer.getReadPointer (0), blockSize);
@@ -143,11 +154,15 @@ namespace
             // The message thread: MIDI's moves told now and then, a knob turned by hand.
             if (block % 7 == 6)
                 processor.midiMoves.tell();
-            if (block % 50 == 25)
+            if (toggleVaiven && done % 24000 < blockSize)
             {
-                auto* knob = processor.params[(size_t) padParam (6, slot::level)];
-                knob->setValueNotifyingHost ((float) ((block / 50) % 5) / 4.0f);
+                auto* vaiven = processor.params[(size_t) global::vaivenOn];
+                vaiven->setValueNotifyingHost (vaiven->getValue() < 0.5f ? 1.0f : 0.0f);
             }
+            // One knob no controller moves, one that a controller moves too.
+            if (block % 50 == 25)
+                for (const int knob : { padParam (6, slot::level), linkedTargets[0] })
+                    processor.params[(size_t) knob]->setValueNotifyingHost ((float) ((block / 50) % 5) / 4.0f);
         }
         const int written = processor.takeWritten.load();
         digests.takeFrames = written;
@@ -208,7 +223,7 @@ namespace
         linkControllers (*processor);
 
         Digests digests;
-        render (*processor, blockSize, 2, false, digests);
+        render (*processor, blockSize, 2, false, digests, true);
         report ("VAIVEN crossing", blockSize, digests);
     }
 
