@@ -11,6 +11,7 @@
 #include "ui/random/RandomDock.h"
 #include "ui/thanks/NameSpot.h"
 #include "ui/thanks/Page.h"
+#include "ui/views/Shown.h"
 #include "ui/views/bodies/BraskView.h"
 #include "ui/views/drawer/DrawerView.h"
 #include "ui/views/kit/KitView.h"
@@ -55,12 +56,33 @@ public:
         void paint (juce::Graphics&) override;
         void resized() override;
 
+        // Whether the kit line in the KIT heading (play mode, pad, voices, load), or the
+        // REC IN meter above its key, would paint otherwise than it last did.
+        bool kitLineIsStale() const;
+        bool inputMeterIsStale() const;
+
     private:
+        // The REC IN meter as drawn: the lit bar's width, and whether it shows a recording.
+        struct InputMeter
+        {
+            float width = 0.0f;
+            bool recording = false;
+
+            bool operator== (const InputMeter&) const = default;
+        };
+        InputMeter inputMeterNow() const;
+        juce::Rectangle<int> inputMeterArea() const;
+        // Reads engine A's meters under their lock.
+        juce::String kitLineNow() const;
+        juce::Rectangle<int> kitLineArea() const;
+
         VeskTolvaneEditor& editor;
         // The background's dots, made again when the skin or the size changes.
         std::vector<vesk::tolvane::DotLayer> dots;
         int dotsSkin = -1;
         juce::Point<int> dotsSize;
+        vesk::tolvane::ui::Shown<juce::String> kitLineShown;
+        vesk::tolvane::ui::Shown<InputMeter> inputMeterShown;
     };
 
     // One per-pad control and the slot it drives on the bound pad. Not owning.

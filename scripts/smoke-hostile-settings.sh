@@ -126,6 +126,17 @@ homes=$(mktemp -d /tmp/vesk-hostile-XXXXXX)
 trap 'rm -rf "$homes"' EXIT
 unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
+# Without DISPLAY the framework would look for a server at ":0" and put the window
+# there: with one holding ":0" (started here when none does), the windowless starts
+# must still stay windowless.
+zero=""
+if [ ! -e /tmp/.X11-unix/X0 ]; then
+  Xvfb :0 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+  zero=$!
+  trap 'rm -rf "$homes"; kill "$zero" 2>/dev/null || true' EXIT
+  wait_for '[ -e /tmp/.X11-unix/X0 ]' 10 || true
+fi
 runs windowless
+if [ -n "$zero" ]; then kill "$zero" 2>/dev/null || true; wait "$zero" 2>/dev/null || true; fi
 xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" --inside-display "$app" "$fixtures" "$homes"
 echo "smoke-hostile-settings: every hostile start ran with defaults"

@@ -5,6 +5,7 @@
 #include "editor/settings/SettingsFiles.h"
 #include "editor/settings/SettingsScreen.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace vesk::brask
@@ -57,8 +58,10 @@ void StandaloneApp::initialise (const juce::String&)
     // count a damaged state begins with.
     dropDamagedState (*properties.getUserSettings());
 
-    // The window needs a display: with none, the holder plays alone.
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    // The window needs a display: with none, the holder plays alone. A start with no
+    // DISPLAY named has none, whatever server holds ":0", where the framework would
+    // otherwise look (and put the window on someone else's screen).
+    if (! namesADisplay (std::getenv ("DISPLAY")) || juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
         std::cerr << "VESK BRASK: NO DISPLAY, RUNNING WITHOUT A WINDOW UNTIL SIGINT OR SIGTERM" << std::endl;
         windowlessHolder = createPluginHolder();

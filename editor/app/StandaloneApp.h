@@ -8,6 +8,12 @@
 namespace vesk::brask
 {
 
+// Whether the environment's DISPLAY (null when unset) names an X server to open.
+inline bool namesADisplay (const char* display)
+{
+    return display != nullptr && *display != 0;
+}
+
 // The program's application object: it keeps the application settings, puts the
 // processor into the framework's standalone holder, opens the framework's window around
 // it (or, with no display, runs the holder alone) and saves and quits in a fixed order.

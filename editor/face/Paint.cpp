@@ -30,11 +30,7 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
         dotsSkin = currentSkin();
         dotsSize = getLocalBounds().getBottomRight();
     }
-    for (const auto& layer : dots)
-    {
-        g.setColour (layer.colour);
-        g.fillPath (layer.dots);
-    }
+    fillDots (g, dots);
 
     // Corner marks.
     g.setColour (p[Role::dim].withAlpha ((juce::uint8) 0x59));
@@ -76,11 +72,12 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
 
     // The input level, on a square-root scale so quiet input still shows.
     const auto rec = e.recInKey.getBounds().toFloat();
-    const auto level = juce::jlimit (0.0f, 1.0f, std::sqrt (proc.inputLevel));
+    const auto meter = inputMeterNow();
+    inputMeterShown.painted (g, inputMeterArea(), meter);
     g.setColour (p[Role::track]);
     g.fillRect (rec.getX(), rec.getY() - 4.0f, rec.getWidth(), 2.5f);
-    g.setColour (proc.takeState.load() == 2 ? p[Role::warning] : p[Role::accent].withAlpha ((juce::uint8) 0xD9));
-    g.fillRect (rec.getX(), rec.getY() - 4.0f, std::max (0.0f, level * rec.getWidth()), 2.5f);
+    g.setColour (meter.recording ? p[Role::warning] : p[Role::accent].withAlpha ((juce::uint8) 0xD9));
+    g.fillRect (rec.getX(), rec.getY() - 4.0f, meter.width, 2.5f);
 
     for (const auto& plate : e.plates)
         LookAndFeel::drawPanel (g, plate.bounds.toFloat(), plate.title);
@@ -93,22 +90,15 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
             g.drawText (padMarker (pad), plate.bounds.getRight() - 52, plate.bounds.getY() + 9, 42, 12,
                         juce::Justification::centredRight, true);
 
-    int activeVoices = 0;
-    float cpuLoad = 0.0f;
-    {
-        const juce::SpinLock::ScopedLockType meters (proc.engineA.meterLock);
-        activeVoices = proc.engineA.view.activeVoices;
-        cpuLoad = proc.engineA.view.cpuLoad;
-    }
+    const auto readout = kitLineNow();
+    kitLineShown.painted (g, kitLineArea(), readout);
 
     // Quiet text, lifted until it reads on the panels.
     const auto labelColour = p.legible (Role::dim);
     g.setColour (labelColour);
     g.drawText ("DRAG SETS", e.kitArea.getX() + 128, e.kitArea.getY() + 9, 68, 12, juce::Justification::centredLeft, true);
 
-    g.drawFittedText (kitLine (proc.raw[global::playMode]->load(), pad, activeVoices, cpuLoad),
-                      { e.kitArea.getX() + 392, e.kitArea.getY() + 9, e.kitArea.getWidth() - 468, 12 },
-                      juce::Justification::centredRight, 1, 0.8f);
+    g.drawFittedText (readout, kitLineArea(), juce::Justification::centredRight, 1, 0.8f);
 
     // Each knob's label under it; a hidden knob has none.
     g.setFont (LookAndFeel::font (10.5f));
@@ -117,4 +107,46 @@ void VeskTolvaneEditor::Content::paint (juce::Graphics& g)
         if (knob->isVisible())
             g.drawText (label, knob->getX() - 16, knob->getBottom(), knob->getWidth() + 32, 15, juce::Justification::centred,
                         true);
+}
+
+VeskTolvaneEditor::Content::InputMeter VeskTolvaneEditor::Content::inputMeterNow() const
+{
+    const auto& proc = editor.processor;
+    const auto level = juce::jlimit (0.0f, 1.0f, std::sqrt (proc.inputLevel));
+    return { std::max (0.0f, level * (float) editor.recInKey.getWidth()), proc.takeState.load() == 2 };
+}
+
+juce::Rectangle<int> VeskTolvaneEditor::Content::inputMeterArea() const
+{
+    const auto rec = editor.recInKey.getBounds().toFloat();
+    return juce::Rectangle<float> (rec.getX(), rec.getY() - 4.0f, rec.getWidth(), 2.5f).getSmallestIntegerContainer();
+}
+
+juce::String VeskTolvaneEditor::Content::kitLineNow() const
+{
+    auto& proc = editor.processor;
+    int activeVoices = 0;
+    float cpuLoad = 0.0f;
+    {
+        const juce::SpinLock::ScopedLockType meters (proc.engineA.meterLock);
+        activeVoices = proc.engineA.view.activeVoices;
+        cpuLoad = proc.engineA.view.cpuLoad;
+    }
+    return kitLine (proc.raw[global::playMode]->load(), proc.held.selectedPad, activeVoices, cpuLoad);
+}
+
+juce::Rectangle<int> VeskTolvaneEditor::Content::kitLineArea() const
+{
+    const auto& kit = editor.kitArea;
+    return { kit.getX() + 392, kit.getY() + 9, kit.getWidth() - 468, 12 };
+}
+
+bool VeskTolvaneEditor::Content::kitLineIsStale() const
+{
+    return kitLineShown.differs (kitLineNow());
+}
+
+bool VeskTolvaneEditor::Content::inputMeterIsStale() const
+{
+    return inputMeterShown.differs (inputMeterNow());
 }

@@ -1,8 +1,10 @@
 // The editor's 33 ms poll: it does not listen to the processor (apart from the controls'
 // attachments) but reads it afresh on every tick and brings the face up to date, setting
-// and repainting only what changed, except the views and strips that show meters.
+// and repainting only what changed; the views and strips that show meters repaint when
+// what they would paint differs from what they last painted.
 #include "editor/TolvaneEditor.h"
 
+#include "editor/app/QueuedXEvents.h"
 #include "editor/app/StandaloneWindow.h"
 #include "editor/fit/FreeShape.h"
 #include "editor/polling/KeyTexts.h"
@@ -52,6 +54,7 @@ void VeskTolvaneEditor::timerCallback()
     {
         vesk::fit::freeShape (*this);
         takeFocusWhenActive();
+        vesk::brask::takeQueuedXEvents();
         if (! soundChecked)
         {
             soundChecked = true;
@@ -103,7 +106,8 @@ void VeskTolvaneEditor::timerCallback()
     const auto take = processor.takeState.load();
     light (recInKey, take == 1 || take == 2);
     show (recInKey, recInText (take, processor.takeWritten.load(), processor.takeRate));
-    repaintFace ({ recInKey.getX(), recInKey.getY() - 5, recInKey.getWidth(), 5 }); // the input level
+    if (content.inputMeterIsStale())
+        repaintFace ({ recInKey.getX(), recInKey.getY() - 5, recInKey.getWidth(), 5 }); // the input level
 
     if (modesKnob != nullptr)
     {
@@ -116,11 +120,15 @@ void VeskTolvaneEditor::timerCallback()
             }
     }
 
-    // The meters: the build, the kit and the voices and load in the kit's heading.
-    braskView.repaint();
-    kitView.repaint();
-    repaintFace (juce::Rectangle<int>::leftTopRightBottom (kitArea.getX() + 390, kitArea.getY() + 8,
-                                                          kitArea.getRight() - 74, kitArea.getY() + 22));
+    // The meters: the build, the kit and the voices and load in the kit's heading, each
+    // repainted when it would look otherwise, so a face where nothing moves paints nothing.
+    if (braskView.isStale())
+        braskView.repaint();
+    if (kitView.isStale())
+        kitView.repaint();
+    if (content.kitLineIsStale())
+        repaintFace (juce::Rectangle<int>::leftTopRightBottom (kitArea.getX() + 390, kitArea.getY() + 8,
+                                                              kitArea.getRight() - 74, kitArea.getY() + 22));
 
     if (const auto hint = standingHint (pad, value, held.pattern); hint != hintText)
     {
@@ -142,12 +150,14 @@ void VeskTolvaneEditor::takeFocusWhenActive()
     // which hears no keys, and the switch to the native title bar makes the window anew:
     // until a click, 1 to 8, Space and Ctrl+Z went nowhere. Whenever the window is active
     // and the focus is not on the editor or one of its children, the editor takes it;
-    // never while a menu or a dialog is up, which has the keys then.
+    // never while a menu or a dialog is up, which has the keys then. Whether the window
+    // shows and is active are questions to the display server, so they come last: while
+    // the editor holds the focus, a tick asks it nothing.
     auto* top = getTopLevelComponent();
     const auto* window = dynamic_cast<juce::DocumentWindow*> (top);
     auto* peer = top->getPeer();
-    if (top == this || (window != nullptr && ! window->isUsingNativeTitleBar()) || peer == nullptr || ! isShowing()
-        || ! peer->isFocused() || hasKeyboardFocus (true) || juce::Component::getCurrentlyModalComponent() != nullptr)
+    if (top == this || (window != nullptr && ! window->isUsingNativeTitleBar()) || peer == nullptr || hasKeyboardFocus (true)
+        || juce::Component::getCurrentlyModalComponent() != nullptr || ! isShowing() || ! peer->isFocused())
         return;
     grabKeyboardFocus();
 }

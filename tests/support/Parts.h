@@ -1,8 +1,10 @@
 #pragma once
 
-// Parts compared byte for byte, and the factory's parts found by name.
+// Parts compared byte for byte, the factory's parts found by name, and the files in the
+// user's part folder.
 #include "core/factory/FactoryParts.h"
 #include "core/params/Part.h"
+#include "core/params/PartFile.h"
 
 #include <cstring>
 
@@ -17,6 +19,16 @@ inline bool samePart (const tolvane::Part& a, const tolvane::Part& b)
 inline tolvane::NamedPart factoryPart (const char* name)
 {
     return tolvane::getFactoryParts()[(size_t) tolvane::findFactoryPart (name)];
+}
+
+// The names of the files in the user's part folder, sorted.
+inline juce::StringArray userPartFileNames()
+{
+    juce::StringArray names;
+    for (const auto& file : tolvane::getUserPartFolder().findChildFiles (juce::File::findFiles, false, "*"))
+        names.add (file.getFileName());
+    names.sort (false);
+    return names;
 }
 
 } // namespace vesk::test

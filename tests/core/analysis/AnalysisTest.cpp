@@ -158,6 +158,25 @@ float attackPeak (const Part& p)
         top = std::max (top, std::abs (p.samples[i]));
     return top;
 }
+// In a death test's child: lets the process grow by no more than that many bytes past
+// what it holds now, so a reader that believes a header's claim runs out of memory.
+void limitMemoryTo (rlim_t extraBytes)
+{
+    long pages = 0;
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose (statm);
+    }
+    if (pages <= 0)
+        std::_Exit (2);
+    const auto used = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE);
+    const rlimit limit { used + extraBytes, used + extraBytes };
+    if (setrlimit (RLIMIT_AS, &limit) != 0)
+        std::_Exit (3);
+}
+
 } // namespace
 
 //==============================================================================
@@ -402,19 +421,7 @@ TEST (AnalysisDeathTest, OutOfMemoryFailsAsNotASoundFile)
 
     auto analyseWithLittleMemory = [&]
     {
-        long pages = 0;
-        if (auto* statm = std::fopen ("/proc/self/statm", "r"))
-        {
-            if (std::fscanf (statm, "%ld", &pages) != 1)
-                pages = 0;
-            std::fclose (statm);
-        }
-        if (pages <= 0)
-            std::_Exit (2);
-        const auto used = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE);
-        const rlimit limit { used + 16u * 1024u * 1024u, used + 16u * 1024u * 1024u };
-        if (setrlimit (RLIMIT_AS, &limit) != 0)
-            std::_Exit (3);
+        limitMemoryTo (16u * 1024u * 1024u);
 
         Outcome out;
         out.ok = analyseFile (file, out.part, out.error);
@@ -534,19 +541,7 @@ TEST (AnalysisDeathTest, ChunksClaimingMoreThanTheFileAreRefusedBeforeAnyReader)
 
     auto analyseWithLittleMemory = [&]
     {
-        long pages = 0;
-        if (auto* statm = std::fopen ("/proc/self/statm", "r"))
-        {
-            if (std::fscanf (statm, "%ld", &pages) != 1)
-                pages = 0;
-            std::fclose (statm);
-        }
-        if (pages <= 0)
-            std::_Exit (2);
-        const auto used = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE);
-        const rlimit limit { used + 256u * 1024u * 1024u, used + 256u * 1024u * 1024u };
-        if (setrlimit (RLIMIT_AS, &limit) != 0)
-            std::_Exit (3);
+        limitMemoryTo (256u * 1024u * 1024u);
 
         for (const auto& file : { inst, smpl })
         {

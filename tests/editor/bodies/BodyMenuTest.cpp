@@ -32,15 +32,6 @@ juce::StringArray ticked (const juce::PopupMenu& menu)
     return out;
 }
 
-juce::StringArray partFiles()
-{
-    juce::StringArray names;
-    for (const auto& file : getUserPartFolder().findChildFiles (juce::File::findFiles, false, "*"))
-        names.add (file.getFileName());
-    names.sort (false);
-    return names;
-}
-
 juce::File writeUserPart (const juce::String& fileName, const juce::String& partName, const Part& part)
 {
     const auto file = getUserPartFolder().getChildFile (fileName);
@@ -224,7 +215,7 @@ TEST_F (BodyMenu, SaveTwiceWritesTheNameThenTheNextNumberInBrackets)
     EXPECT_EQ (e.statusText, "SAVED  |  CARDBOARD BOX  |  MY PARTS");
     e.bodyMenuChosen (bodySavePartItem, context);
     EXPECT_EQ (e.statusText, "SAVED  |  CARDBOARD BOX(2)  |  MY PARTS");
-    EXPECT_EQ (partFiles(), juce::StringArray ({ "CARDBOARD BOX(2).part", "CARDBOARD BOX.part" }));
+    EXPECT_EQ (userPartFileNames(), juce::StringArray ({ "CARDBOARD BOX(2).part", "CARDBOARD BOX.part" }));
 
     // Each file holds the part under its own name; the body keeps its part, its name and
     // the history.
@@ -282,7 +273,7 @@ TEST_F (BodyMenu, SaveKeepsEveryNameDirectlyInsideThePartFolder)
         auto expected = c.taken;
         expected.add (juce::String (c.file) + ".part");
         expected.sort (false);
-        EXPECT_EQ (partFiles(), expected);
+        EXPECT_EQ (userPartFileNames(), expected);
         NamedPart saved;
         EXPECT_TRUE (loadPartFile (folder.getChildFile (juce::String (c.file) + ".part"), saved));
         EXPECT_EQ (saved.name, c.file);
@@ -342,7 +333,7 @@ TEST_F (BodyMenu, ADismissedMenuAndUnknownIdsDoNothing)
         EXPECT_TRUE (e.statusText.isEmpty());
         EXPECT_EQ (e.chooser, nullptr);
     }
-    EXPECT_EQ (partFiles(), juce::StringArray ("TIN.part"));
+    EXPECT_EQ (userPartFileNames(), juce::StringArray ("TIN.part"));
 }
 
 } // namespace

@@ -171,15 +171,9 @@ TEST (ChipDocks, OnScreenTheKeyOpensThemOverTheKitAndEscapeClosesThem)
         auto& e = *rig;
         e.setSize (faceWidth, faceHeight); // face units are pixels
         const OnDesktop window (e);
-        auto* peer = e.getPeer();
-        ASSERT_NE (peer, nullptr);
 
         auto& key = d.key (e);
-        const auto at = e.getLocalPoint (&key, key.getLocalBounds().getCentre()).toFloat();
-        for (const int mods : { 0, (int) juce::ModifierKeys::leftButtonModifier, 0 })
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (mods),
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
+        ASSERT_TRUE (clickThroughWindow (e, key, key.getLocalBounds().getCentre()));
         auto& dock = d.pointer (e);
         ASSERT_TRUE (pumpUntil ([&] { return dock != nullptr; }));
         EXPECT_EQ (dock->getBounds(), juce::Rectangle<int> (24, 530, 688, 206));
@@ -188,7 +182,8 @@ TEST (ChipDocks, OnScreenTheKeyOpensThemOverTheKitAndEscapeClosesThem)
         EXPECT_TRUE (key.getToggleState());
         EXPECT_TRUE (pumpUntil ([&] { return dock != nullptr && dock->hasKeyboardFocus (true); }, 1000));
 
-        peer->handleKeyPress (esc);
+        ASSERT_NE (e.getPeer(), nullptr);
+        e.getPeer()->handleKeyPress (esc);
         EXPECT_TRUE (pumpUntil ([&] { return dock == nullptr; }));
         EXPECT_FALSE (key.getToggleState());
         EXPECT_TRUE (pumpUntil ([&] { return e.hasKeyboardFocus (false); }, 1000));

@@ -105,18 +105,7 @@ struct OnScreen : ::testing::Test
 
     void clickAt (juce::Component& c, juce::Point<int> local)
     {
-        auto& e = *rig;
-        auto* peer = e.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto at = e.getLocalPoint (&c, local).toFloat();
-        const auto send = [&] (juce::ModifierKeys mods) {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-        };
-        send ({});
-        send (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
-        send ({});
+        ASSERT_TRUE (clickThroughWindow (*rig, c, local));
         pump (50);
     }
 

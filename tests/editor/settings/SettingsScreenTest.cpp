@@ -75,8 +75,8 @@ TEST (SettingsScreen, EveryHostileFileGoesAsideAndTheFrameworkThenReadsDefaults)
 TEST (SettingsScreen, APipeInTheFilesPlaceGoesAside)
 {
     const auto file = applicationSettingsOptions().getDefaultFile();
+    file.getParentDirectory().deleteRecursively(); // nothing set aside by a test before
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
     ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
 
     const CapturedErrors errors;

@@ -9,6 +9,10 @@
 namespace vesk::test
 {
 
+// A left click at a point of c (in c's own coordinates) sent through the window that
+// holds `top`, as the mouse would: move, press, release. The caller pumps the loop.
+bool clickThroughWindow (juce::Component& top, juce::Component& c, juce::Point<int> local);
+
 // The component in a window of its own, shown, for the life of this object.
 class OnDesktop
 {

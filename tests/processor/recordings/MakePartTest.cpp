@@ -15,19 +15,12 @@
 using namespace vesk::tolvane;
 using vesk::test::Made;
 using vesk::test::samePart;
+using vesk::test::userPartFileNames;
 
 namespace
 {
 const juce::String notASoundFile = "NOT A SOUND FILE I CAN READ (WAV, AIFF, FLAC, MP3, M4A)";
 
-juce::StringArray partFiles()
-{
-    juce::StringArray names;
-    for (const auto& file : getUserPartFolder().findChildFiles (juce::File::findFiles, false, "*"))
-        names.add (file.getFileName());
-    names.sort (false);
-    return names;
-}
 } // namespace
 
 TEST (PartsFromRecordings, AWavBecomesAPartFileAndAPartOnTheBodyInOneStep)
@@ -57,7 +50,7 @@ TEST (PartsFromRecordings, AWavBecomesAPartFileAndAPartOnTheBodyInOneStep)
     for (auto* engine : { &processor->engineA, &processor->engineB })
         EXPECT_TRUE (samePart (engine->staged[4], body.part));
 
-    EXPECT_EQ (partFiles(), juce::StringArray ("KICK DRUM.part"));
+    EXPECT_EQ (userPartFileNames(), juce::StringArray ("KICK DRUM.part"));
     NamedPart saved;
     ASSERT_TRUE (loadPartFile (getUserPartFolder().getChildFile ("KICK DRUM.part"), saved));
     EXPECT_EQ (saved.name, "KICK DRUM");
@@ -191,7 +184,7 @@ TEST (PartsFromRecordings, AFailedAnalysisGivesItsTextAndChangesNothing)
         EXPECT_FALSE (processor->listening.load());
         EXPECT_EQ (processor->held.parts[3][0].name, getFactoryParts().front().name);
         EXPECT_FALSE (processor->undoManager.canUndo());
-        EXPECT_TRUE (partFiles().isEmpty());
+        EXPECT_TRUE (userPartFileNames().isEmpty());
     }
 }
 
@@ -234,6 +227,6 @@ TEST (PartsFromRecordings, NothingArrivesOnceTheProcessorHasGone)
 
         vesk::test::pump (waitForPost ? 300 : 1500);
         EXPECT_EQ (made.calls, 0);
-        EXPECT_TRUE (partFiles().isEmpty());
+        EXPECT_TRUE (userPartFileNames().isEmpty());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
+#include "ui/views/bodies/BodiesGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,39 @@ float unit (float v)
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; // NaN counts as 0
 }
 
+// The plot inside a body's frame: its left edge, top, width, height and baseline.
+struct Plot
+{
+    explicit Plot (juce::Rectangle<float> area)
+        : gx (area.getX() + 10.0f), gy (area.getY() + 28.0f), iw (std::max (0.0f, area.getWidth() - 20.0f)),
+          ih (std::max (0.0f, area.getHeight() - 56.0f)), gb (gy + ih)
+    {
+    }
+
+    float gx, gy, iw, ih, gb;
+};
+
 } // namespace
+
+BraskView::ModeBar BraskView::modeBar (const Part& part, int i, float level, float freq, bool on, float gx, float iw,
+                                       float ih)
+{
+    const auto& p = currentPalette();
+    // Where the engine says the mode sounds now, else where the part puts it.
+    const float f = freq > 0.0f ? freq : part.f0 * part.ratio[i];
+    const float opacity = unit (std::log10 (part.decay[i] * 3.0f + 1.0f)) * 0.5f + 0.25f;
+    const float lvl = unit (level * 40.0f);
+    const auto colour = (on ? p[Role::ink] : p[Role::dim]).withAlpha ((juce::uint8) std::lround (opacity * 255.0f));
+
+    ModeBar bar;
+    bar.x = gx + unit (std::log2 (f / 30.0f) / octavesShown) * iw;
+    bar.height = (std::sqrt (unit (part.amp[i])) * 0.85f + 0.15f) * ih;
+    bar.colour = colour.interpolatedWith (p[Role::accent], lvl);
+    bar.lit = lvl > 0.05f;
+    if (bar.lit)
+        bar.glow = p[Role::accent].withAlpha (lvl * 0.25f);
+    return bar;
+}
 
 void BraskView::drawBody (juce::Graphics& g, juce::Rectangle<float> area, const Part* part, const juce::String& name,
                           const juce::String& describe, const juce::String& letter, bool on, const float (&levels)[32],
@@ -30,7 +63,7 @@ void BraskView::drawBody (juce::Graphics& g, juce::Rectangle<float> area, const 
 {
     const auto& p = currentPalette();
     const auto dim = p.legible (Role::dim);
-    const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+    const float y = area.getY(), h = area.getHeight();
 
     g.setColour (p[Role::well]);
     g.fillRect (area);
@@ -45,9 +78,8 @@ void BraskView::drawBody (juce::Graphics& g, juce::Rectangle<float> area, const 
         g.drawRect (area, 1.0f);
     }
 
-    const float gx = x + 10.0f, gy = y + 28.0f;
-    const float iw = std::max (0.0f, w - 20.0f), ih = std::max (0.0f, h - 56.0f);
-    const float gb = gy + ih;
+    const Plot plot (area);
+    const float gx = plot.gx, gy = plot.gy, iw = plot.iw, ih = plot.ih, gb = plot.gb;
 
     g.setColour (alpha (p[Role::ink], 0x14));
     if (ih > 0.0f)
@@ -61,24 +93,17 @@ void BraskView::drawBody (juce::Graphics& g, juce::Rectangle<float> area, const 
         const int count = std::min (part->count, Part::maxModes);
         for (int i = 0; i < count; ++i)
         {
-            // Where the engine says the mode sounds now, else where the part puts it.
-            const float f = freqs[i] > 0.0f ? freqs[i] : part->f0 * part->ratio[i];
-            const float bx = gx + unit (std::log2 (f / 30.0f) / octavesShown) * iw;
-            const float bh = (std::sqrt (unit (part->amp[i])) * 0.85f + 0.15f) * ih;
-            const float opacity = unit (std::log10 (part->decay[i] * 3.0f + 1.0f)) * 0.5f + 0.25f;
-            const float lvl = unit (levels[i] * 40.0f);
-
-            const auto colour = (on ? p[Role::ink] : p[Role::dim]).withAlpha ((juce::uint8) std::lround (opacity * 255.0f));
-            g.setColour (colour.interpolatedWith (p[Role::accent], lvl));
-            if (lvl > 0.05f)
+            const auto bar = modeBar (*part, i, levels[i], freqs[i], on, gx, iw, ih);
+            g.setColour (bar.colour);
+            if (bar.lit)
             {
-                g.fillRect (bx - 1.0f, gb - bh, 2.0f, bh);
-                g.setColour (p[Role::accent].withAlpha (lvl * 0.25f));
-                g.fillRect (bx - 4.0f, gb - bh, 8.0f, bh);
+                g.fillRect (bar.x - 1.0f, gb - bar.height, 2.0f, bar.height);
+                g.setColour (bar.glow);
+                g.fillRect (bar.x - 4.0f, gb - bar.height, 8.0f, bar.height);
             }
             else
             {
-                g.fillRect (bx - 0.5f, gb - bh, 1.0f, bh);
+                g.fillRect (bar.x - 0.5f, gb - bar.height, 1.0f, bar.height);
             }
         }
     }
@@ -106,6 +131,24 @@ void BraskView::drawBody (juce::Graphics& g, juce::Rectangle<float> area, const 
     const juce::Rectangle<float> ends (gx + 3.0f, gb - 12.0f, std::max (0.0f, iw - 6.0f), 12.0f);
     g.drawText ("LOW", ends, juce::Justification::centredLeft, true);
     g.drawText ("HIGH", ends, juce::Justification::centredRight, true);
+}
+
+BraskView::BodyLook BraskView::bodyLook (int body, const Part* part, const juce::String& name, const juce::String& describe,
+                                         bool on, const float (&levels)[32], const float (&freqs)[32]) const
+{
+    BodyLook look;
+    look.name = name;
+    look.describe = describe;
+    look.on = on;
+    look.highlighted = dragHover == body;
+    if (part != nullptr)
+    {
+        const Plot plot (BodiesGeometry (getWidth(), getHeight()).bodyArea (body).toFloat());
+        look.count = std::max (0, std::min (part->count, Part::maxModes));
+        for (int i = 0; i < look.count; ++i)
+            look.bars[(size_t) i] = modeBar (*part, i, levels[i], freqs[i], on, plot.gx, plot.iw, plot.ih);
+    }
+    return look;
 }
 
 } // namespace vesk::tolvane::ui

@@ -99,6 +99,21 @@ juce::Path wirePath (int type, float left, float cy)
     return wire;
 }
 
+// HARD as its label shows it, in whole percent; a value that is not a number shows 50.
+int hardPercent (float hardness)
+{
+    const float shown = std::isfinite (hardness) ? juce::jlimit (0.0f, 1.0f, hardness) : 0.5f;
+    return (int) std::round (shown * 100.0f);
+}
+
+// The pictogram's colour, flashed towards the accent by the hit.
+juce::Colour strikerColour (const Palette& p, const BraskView::Build& build, const View& view)
+{
+    const float strikeLevel = build.strikerOn ? view.strike : 0.0f;
+    const auto base = build.strikerOn ? p[Role::ink] : alpha (p[Role::dim], 0x80);
+    return base.interpolatedWith (p[Role::accent], unit (strikeLevel));
+}
+
 void strokeDashed (juce::Graphics& g, const juce::Path& path)
 {
     const float dashes[] = { 3.0f, 4.0f };
@@ -120,7 +135,8 @@ void BraskView::paint (juce::Graphics& g)
     View view;
     if (getView)
         getView (view);
-    const float strikeLevel = build.strikerOn ? view.strike : 0.0f;
+    const bool listening = isListening && isListening();
+    shown.painted (g, getLocalBounds(), lookOf (build, view, listening));
 
     // A faint accent glow from above; the face shows through everywhere else.
     const juce::Point<float> glowCentre ((float) W / 2.0f - 40.0f, 10.0f);
@@ -135,8 +151,7 @@ void BraskView::paint (juce::Graphics& g)
     g.drawRect (box, 1);
 
     // The pictogram flashes towards the accent with each hit.
-    const auto base = build.strikerOn ? p[Role::ink] : alpha (p[Role::dim], 0x80);
-    g.setColour (base.interpolatedWith (p[Role::accent], unit (strikeLevel)));
+    g.setColour (strikerColour (p, build, view));
     drawStriker (g, build.strikerType, (float) (cy - 8));
 
     g.setColour (alpha (p[Role::ink], 0xD9));
@@ -147,8 +162,7 @@ void BraskView::paint (juce::Graphics& g)
     g.setColour (dim);
     g.setFont (LookAndFeel::data (9.0f));
     g.drawText ("STRIKER", juce::Rectangle<int> (10, 34, 120, 16), juce::Justification::centred, true);
-    const float hardness = std::isfinite (build.hardness) ? juce::jlimit (0.0f, 1.0f, build.hardness) : 0.5f;
-    g.drawText ("HARD " + juce::String ((int) std::round (hardness * 100.0f)) + "%", juce::Rectangle<int> (10, H - 44, 120, 18),
+    g.drawText ("HARD " + juce::String (hardPercent (build.hardness)) + "%", juce::Rectangle<int> (10, H - 44, 120, 18),
                 juce::Justification::centred, true);
 
     drawBody (g, at.bodyArea (0).toFloat(), build.partA, build.nameA, build.describeA, "A", build.bodyOn, view.modeLevelA,
@@ -200,7 +214,6 @@ void BraskView::paint (juce::Graphics& g)
 
     g.setColour (dim);
     g.setFont (LookAndFeel::data (9.0f));
-    const bool listening = isListening && isListening();
     g.drawText (listening ? "LISTENING TO THE RECORDING ..."
                           : "CLICK A BODY TO STRIKE IT   |   DROP A RECORDING ON A OR B: IT BECOMES THE PART   |   "
                             "RIGHT-CLICK: THE DRAWER",
@@ -212,6 +225,38 @@ void BraskView::paint (juce::Graphics& g)
         g.drawText ("PAD " + juce::String (build.selectedPad + 1) + " IS OFF (07 PAD)",
                     juce::Rectangle<int> (10, 6, W - 20, H - 12), juce::Justification::topRight, true);
     }
+}
+
+BraskView::Look BraskView::lookOf (const Build& build, const View& view, bool listening) const
+{
+    Look look;
+    look.skin = currentSkin();
+    look.width = getWidth();
+    look.height = getHeight();
+    look.strikerType = build.strikerType;
+    look.wireType = build.wireType;
+    look.selectedPad = build.selectedPad;
+    look.hardPercent = hardPercent (build.hardness);
+    look.dragHover = dragHover;
+    look.strikerOn = build.strikerOn;
+    look.bodyOn = build.bodyOn;
+    look.wireOn = build.wireOn;
+    look.padOn = build.padOn;
+    look.listening = listening;
+    look.striker = strikerColour (currentPalette(), build, view);
+    look.a = bodyLook (0, build.partA, build.nameA, build.describeA, build.bodyOn, view.modeLevelA, view.modeFreqA);
+    if (build.wireOn)
+        look.b = bodyLook (1, build.partB, build.nameB, build.describeB, true, view.modeLevelB, view.modeFreqB);
+    return look;
+}
+
+bool BraskView::isStale() const
+{
+    const Build build = getBuild ? getBuild() : Build {};
+    View view;
+    if (getView)
+        getView (view);
+    return shown.differs (lookOf (build, view, isListening && isListening()));
 }
 
 } // namespace vesk::tolvane::ui

@@ -5,6 +5,7 @@
 #include "ui/widgets/PopupClick.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vesk::tolvane::ui
 {
@@ -57,6 +58,13 @@ float nextChance (float chance)
     if (chance > 0.3f)
         return 0.25f;
     return 1.0f;
+}
+
+// A pad's lamp: lit while the pad is on, glowing brighter while it sounds.
+juce::Colour lampColour (const Palette& palette, bool on, float padLevel)
+{
+    const auto meter = padLevel * 3.0f;
+    return on ? palette[Role::accent].withAlpha (juce::jlimit (0.0f, 1.0f, meter) * 0.55f + 0.45f) : palette[Role::well];
 }
 
 } // namespace
@@ -311,17 +319,70 @@ juce::String KitView::finishGesture()
 }
 
 //==============================================================================
-void KitView::paint (juce::Graphics& g)
+View KitView::readView() const
 {
-    if (getPattern == nullptr)
-        return;
-
-    const auto& pattern = getPattern();
     View view;
     view.step = -1;
     if (getView != nullptr)
         getView (view);
-    const auto selected = getSelectedPad != nullptr ? getSelectedPad() : 0;
+    return view;
+}
+
+int KitView::readSelectedPad() const
+{
+    return getSelectedPad != nullptr ? getSelectedPad() : 0;
+}
+
+bool KitView::Look::operator== (const Look& other) const
+{
+    return skin == other.skin && width == other.width && height == other.height && lane == other.lane
+           && selected == other.selected && step == other.step && hasPattern == other.hasPattern
+           && std::memcmp (&pattern, &other.pattern, sizeof (Pattern)) == 0 && rows == other.rows;
+}
+
+KitView::Look KitView::lookOf (const Pattern* pattern, const View& view, int selected) const
+{
+    Look look;
+    look.skin = currentSkin();
+    look.width = getWidth();
+    look.height = getHeight();
+    if (pattern == nullptr)
+        return look; // nothing is drawn
+    look.hasPattern = true;
+    look.pattern = *pattern;
+    look.lane = lane;
+    look.selected = selected;
+    look.step = view.step;
+    for (int r = 0; r < rows; ++r)
+    {
+        auto& row = look.rows[(size_t) r];
+        row.on = isPadOn == nullptr || isPadOn (r);
+        row.name = getPartName != nullptr ? getPartName (r) : juce::String();
+        row.lamp = lampColour (currentPalette(), row.on, view.padLevel[r]);
+    }
+    return look;
+}
+
+bool KitView::isStale() const
+{
+    if (getPattern == nullptr)
+        return shown.differs (lookOf (nullptr, {}, 0));
+    const auto& pattern = getPattern();
+    return shown.differs (lookOf (&pattern, readView(), readSelectedPad()));
+}
+
+void KitView::paint (juce::Graphics& g)
+{
+    if (getPattern == nullptr)
+    {
+        shown.painted (g, getLocalBounds(), lookOf (nullptr, {}, 0));
+        return;
+    }
+
+    const auto& pattern = getPattern();
+    const auto view = readView();
+    const auto selected = readSelectedPad();
+    shown.painted (g, getLocalBounds(), lookOf (&pattern, view, selected));
 
     for (int r = 0; r < rows; ++r)
         paintRow (g, pattern, view, r, r == selected);
@@ -333,7 +394,6 @@ void KitView::paintRow (juce::Graphics& g, const Pattern& pattern, const View& v
     const auto rh = rowHeight();
     const auto top = (float) r * rowPitch();
     const bool on = isPadOn == nullptr || isPadOn (r);
-    const auto meter = view.padLevel[r] * 3.0f;
 
     const juce::Rectangle<float> name (0.0f, top, nameWidth, rh);
     g.setColour (selected ? palette[Role::face].brighter (0.15f) : palette[Role::well]);
@@ -341,8 +401,7 @@ void KitView::paintRow (juce::Graphics& g, const Pattern& pattern, const View& v
 
     // The lamp glows brighter while its pad sounds.
     const auto ly = (float) lampTop (r);
-    g.setColour (on ? palette[Role::accent].withAlpha (juce::jlimit (0.0f, 1.0f, meter) * 0.55f + 0.45f)
-                    : palette[Role::well]);
+    g.setColour (lampColour (palette, on, view.padLevel[r]));
     g.fillRect (7.5f, ly + 2.5f, 7.0f, 7.0f);
     g.setColour (on ? palette[Role::accent] : palette[Role::dim]);
     g.drawRect (juce::Rectangle<float> (5.0f, ly, 12.0f, 12.0f), 1.0f);

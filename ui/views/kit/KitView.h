@@ -2,9 +2,11 @@
 
 #include "core/engine/View.h"
 #include "core/params/Pattern.h"
+#include "ui/views/Shown.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 namespace vesk::tolvane::ui
@@ -23,6 +25,8 @@ namespace vesk::tolvane::ui
 // for every cell written, onDragEnd with the undo step's name at the release. Every value
 // handed to onStepEdit is final for its lane: LOUD and CHANCE 0..1, PITCH whole semitones
 // -12..12; rows and steps are always 0..7 and 0..15.
+//
+// The editor's poll repaints it only when painting would change something (isStale).
 class KitView : public juce::Component, public juce::SettableTooltipClient
 {
 public:
@@ -39,6 +43,11 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+
+    // Whether painting now would draw anything else than the view shows: the pattern, a
+    // pad's name, switch or lamp (a level too small to move its colour moves nothing),
+    // the selected pad, the playhead, the lane. Reads the hooks as a paint does.
+    bool isStale() const;
 
     // Geometry at the view's size: eight rows of (H - 14) / 8 with 2 px between them, the
     // name column 0 to 150, then 16 columns of (W - 158) / 16, one pixel more between
@@ -80,6 +89,31 @@ private:
     juce::String finishGesture();
     float cellValue (int row, int step, int whichLane) const;
 
+    // What a paint draws, in the terms that decide its pixels; the pattern is compared
+    // bit for bit, so a cell that is not a number does not count as changed every time.
+    struct RowLook
+    {
+        bool on = true;
+        juce::String name;
+        juce::Colour lamp;
+
+        bool operator== (const RowLook&) const = default;
+    };
+    struct Look
+    {
+        int skin = 0, width = 0, height = 0, lane = 0, selected = 0, step = -1;
+        bool hasPattern = false;
+        Pattern pattern;
+        std::array<RowLook, Pattern::rows> rows {};
+
+        bool operator== (const Look&) const;
+    };
+    // The look with the pattern (null when there is none), the meters and the selected pad.
+    Look lookOf (const Pattern* pattern, const View& view, int selected) const;
+    // The meters and the selected pad as a paint reads them.
+    View readView() const;
+    int readSelectedPad() const;
+
     void paintRow (juce::Graphics& g, const Pattern& pattern, const View& view, int row, bool selected);
     void paintStep (juce::Graphics& g, const Pattern& pattern, int row, int step, int length, bool playhead);
 
@@ -95,6 +129,8 @@ private:
     int edits = 0;           // cells written, repeats counted
     bool moved = false;      // the gesture has left the start step's column
     bool optionHeld = false; // option (alt) at the press, CHANCE and PITCH only
+
+    Shown<Look> shown;
 };
 
 } // namespace vesk::tolvane::ui

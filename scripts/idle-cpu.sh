@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# How much of one core the standalone takes while it idles: under a virtual display with
+# a window manager, in a fresh home (no settings: the face at its full size, no sound
+# device), its window up and the mouse off the face, nothing playing and nothing moving.
+# The program's own CPU (user + system, from /proc/<pid>/stat) over a span of seconds
+# after it has settled, as a share of one core, then each of its threads that ran, and
+# the X server's share (what the program's painting costs the display). The machine's
+# load stands beside the figures: the machine is shared, and a busy one slows
+# everything.
+# Usage: idle-cpu.sh PATH-TO-APP [SECONDS]   (10 seconds by default)
+set -euo pipefail
+
+fail() { echo "idle-cpu: $*" >&2; exit 1; }
+
+# Waits up to $2 seconds for the command in $1 to succeed.
+wait_for() {
+  local tries=$(( $2 * 10 ))
+  for _ in $(seq "$tries"); do
+    if eval "$1" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# user + system clock ticks of a process or a thread, from its stat file. The name in
+# field 2 may hold blanks, so the fields are counted from its closing parenthesis.
+ticks() { sed -E 's/^.*\) //' "$1" 2>/dev/null | awk '{ print $12 + $13 }'; }
+name_of() { sed -E 's/^[0-9]+ \((.*)\) .*$/\1/' "$1"; }
+
+measure() {
+  local pid=$1 xserver=$2 seconds=$3
+  local hz
+  hz=$(getconf CLK_TCK)
+  declare -A before
+  for task in /proc/"$pid"/task/*; do before[$task]=$(ticks "$task/stat"); done
+  local total0 x0=0 total1 x1=0
+  total0=$(ticks /proc/"$pid"/stat)
+  [ -n "$xserver" ] && x0=$(ticks /proc/"$xserver"/stat)
+  sleep "$seconds"
+  total1=$(ticks /proc/"$pid"/stat)
+  [ -n "$xserver" ] && x1=$(ticks /proc/"$xserver"/stat)
+  kill -0 "$pid" 2>/dev/null || fail "the program ended while it was measured"
+
+  share() { awk -v d="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * d / hz / s }'; }
+  echo "idle-cpu: $(share $(( total1 - total0 ))) % of one core over $seconds s (the program, every thread)"
+  for task in /proc/"$pid"/task/*; do
+    local now
+    now=$(ticks "$task/stat") || continue
+    [ -n "$now" ] || continue
+    local spent=$(( now - ${before[$task]:-0} ))
+    [ "$spent" -gt 0 ] && echo "idle-cpu:   $(share "$spent") %  thread $(basename "$task") \"$(name_of "$task/stat")\""
+  done
+  [ -n "$xserver" ] && echo "idle-cpu: the X server: $(share $(( x1 - x0 ))) % of one core"
+  echo "idle-cpu: load: $(uptime)"
+}
+
+# Inside the virtual display: the window manager, the program, the measurement.
+inside_display() {
+  openbox >/dev/null 2>&1 &
+  local wm=$!
+  wait_for 'wmctrl -m' 30 || { echo "the window manager did not start" >&2; kill "$wm" 2>/dev/null; return 3; }
+  "$app" >"$home/idle.out" 2>"$home/idle.log" &
+  local pid=$!
+  local status=0
+  if wait_for 'xdotool search --onlyvisible --name "^VESK BRASK\$"' 60; then
+    # The mouse off the face, so no key shows a hover and no tooltip waits; then time
+    # for the first ticks (the switch to the native title bar makes the window anew)
+    # and for the framework to let go of what the start needed.
+    xdotool mousemove 1279 1023
+    sleep "$settle"
+    local display=${DISPLAY#:}
+    display=${display%%.*}
+    local xserver
+    xserver=$(ps -o pid=,args= -C Xvfb | awk -v d=":$display" '{ for (i = 2; i <= NF; ++i) if ($i == d) print $1 }' | head -n 1)
+    import -window root "$home/idle.png"
+    measure "$pid" "$xserver" "$seconds" || status=$?
+    cp "$home/idle.png" "$shots/idle.png"
+  else
+    echo "no window titled VESK BRASK appeared" >&2
+    status=2
+  fi
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  kill "$wm" 2>/dev/null || true
+  return "$status"
+}
+
+# xvfb-run runs this script again inside the virtual display.
+if [ "${1:-}" = "--inside-display" ]; then
+  app=$2 home=$3 seconds=$4 settle=$5 shots=$6
+  export HOME="$home"
+  inside_display
+  exit
+fi
+
+[ $# -ge 1 ] || fail "usage: idle-cpu.sh PATH-TO-APP [SECONDS]"
+app=$(realpath "$1")
+[ -x "$app" ] || fail "$app is not a program"
+seconds=${2:-10}
+settle=${VESK_IDLE_SETTLE:-5}
+shots="$(dirname "$app")/smoke-shots"
+mkdir -p "$shots"
+home=$(mktemp -d /tmp/vesk-idle-XXXXXX)
+trap 'rm -rf "$home"' EXIT
+unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside-display "$app" "$home" "$seconds" "$settle" "$shots"
