@@ -2,6 +2,8 @@
 #include "ui/history/HistoryPanel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 namespace vesk::tolvane
@@ -117,11 +119,17 @@ float MidiMoves::current (Waiting& entry) noexcept
     }
 
     // The parameter's value through getValue() and back, as the tree would hold it.
+    // Most often it still holds what MIDI set last, whose getValue() setFromMidi has
+    // worked out already: the same bits give the same conversion.
     const float own = parameter->get();
     if (! (own == entry.from))
     {
+        const auto& last = lastSet[(size_t) entry.target];
+        const float normalised = std::bit_cast<std::uint32_t> (own) == std::bit_cast<std::uint32_t> (last.own)
+                                     ? last.normalised
+                                     : parameter->convertTo0to1 (own);
         entry.from = own;
-        entry.handed = parameter->convertFrom0to1 (parameter->convertTo0to1 (own));
+        entry.handed = parameter->convertFrom0to1 (normalised);
     }
     return entry.handed;
 }
