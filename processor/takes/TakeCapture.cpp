@@ -4,6 +4,7 @@
 // changes the take state only by compare and swap, so the message thread can arm and
 // stop it at any moment.
 #include "processor/VeskTolvaneProcessor.h"
+#include "core/dsp/Clones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,10 @@ namespace
     // cleared) the order of the bits, as positive integers, is the order of the
     // numbers, and every pattern from infinity's up is infinity or not a number. So
     // the largest bits are the peak when they lie below infinity's, and say that a
-    // sample is not finite when they do not.
+    // sample is not finite when they do not. Only adds and an integer maximum, so every
+    // clone below gives the same bits.
     template <int count, bool keep>
-    std::int32_t sum (float* into, const Sources& sources, int numSamples) noexcept
+    __attribute__ ((always_inline)) inline std::int32_t sumOf (float* into, const Sources& sources, int numSamples) noexcept
     {
         std::int32_t largest = 0;
         for (int i = 0; i < numSamples; ++i)
@@ -52,14 +54,42 @@ namespace
     }
 
     // The sum into into, or only its largest magnitude when into is null.
-    std::int32_t sum (float* into, const Sources& sources, int numSamples) noexcept
+    __attribute__ ((always_inline)) inline std::int32_t sumAny (float* into, const Sources& sources, int numSamples) noexcept
     {
         switch (sources.count)
         {
-            case 1: return into != nullptr ? sum<1, true> (into, sources, numSamples) : sum<1, false> (into, sources, numSamples);
-            case 2: return into != nullptr ? sum<2, true> (into, sources, numSamples) : sum<2, false> (into, sources, numSamples);
-            default: return into != nullptr ? sum<0, true> (into, sources, numSamples) : 0;
+            case 1: return into != nullptr ? sumOf<1, true> (into, sources, numSamples) : sumOf<1, false> (into, sources, numSamples);
+            case 2: return into != nullptr ? sumOf<2, true> (into, sources, numSamples) : sumOf<2, false> (into, sources, numSamples);
+            default: return into != nullptr ? sumOf<0, true> (into, sources, numSamples) : 0;
         }
+    }
+
+    // Plain x86-64 has no integer maximum in vector lanes: it takes a compare and three
+    // logic operations where AVX2 takes one, over twice the lanes.
+    std::int32_t sumBaseline (float* into, const Sources& sources, int numSamples) noexcept
+    {
+        return sumAny (into, sources, numSamples);
+    }
+
+    __attribute__ ((target ("avx2"))) std::int32_t sumAvx2 (float* into, const Sources& sources, int numSamples) noexcept
+    {
+        return sumAny (into, sources, numSamples);
+    }
+
+    __attribute__ ((target ("avx512f"))) std::int32_t sumAvx512 (float* into, const Sources& sources, int numSamples) noexcept
+    {
+        return sumAny (into, sources, numSamples);
+    }
+
+    std::int32_t sum (float* into, const Sources& sources, int numSamples) noexcept
+    {
+        switch (vesk::dsp::activeClone())
+        {
+            case vesk::dsp::Clone::avx512: return sumAvx512 (into, sources, numSamples);
+            case vesk::dsp::Clone::avx2: return sumAvx2 (into, sources, numSamples);
+            case vesk::dsp::Clone::baseline: break;
+        }
+        return sumBaseline (into, sources, numSamples);
     }
 } // namespace
 

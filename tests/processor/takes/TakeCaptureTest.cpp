@@ -2,11 +2,16 @@
 // channels, the input level, and the take from its first loud frame on.
 #include "tests/processor/takes/TakeRig.h"
 #include "tests/support/AllocationCounter.h"
+#include "core/dsp/Clones.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 using vesk::test::Host;
 
@@ -282,4 +287,72 @@ TEST (TakeCapture, NeverAllocates)
     EXPECT_EQ (processor->takeState.load(), 3); // the take ran to its end
     EXPECT_EQ (processor->takeWritten.load(), 480000);
     EXPECT_EQ (allocations, 0);
+}
+
+// The inputs' sum and its peak run in vector lanes, on the widest clone the processor
+// runs: every clone leaves the same bits in the meter and the take, whatever the
+// input holds (minus zero, denormals, the largest numbers, infinities, not a number)
+// and at lengths that leave tails in every lane width, with one input and with two.
+TEST (TakeCapture, EveryCloneLeavesTheSameLevelAndTake)
+{
+    using vesk::dsp::Clone;
+    const Clone before = vesk::dsp::activeClone();
+    constexpr float denormal = std::numeric_limits<float>::denorm_min() * 3.0f;
+    const float specials[] = { -0.0f, denormal, -denormal, std::numeric_limits<float>::max(), infinity, -infinity, notANumber };
+    struct Rendered
+    {
+        std::vector<std::uint32_t> bits; // each block's peak, then the take
+    };
+    // Blocks of each length in turn; one block in nine carries a sample that is not finite.
+    const auto render = [&] (Clone clone, bool side)
+    {
+        vesk::dsp::useClone (clone);
+        auto processor = vesk::test::makeProcessor();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.inputBuses.add (side ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::disabled());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        EXPECT_TRUE (processor->setBusesLayout (layout));
+        processor->setRateAndBufferSizeDetails (48000.0, 100);
+        processor->prepareToPlay (48000.0, 100);
+
+        Rendered rendered;
+        juce::Random random (7);
+        juce::MidiBuffer midi;
+        int special = 0;
+        for (int block = 0; block < 40; ++block)
+        {
+            if (block == 20)
+                processor->toggleRecIn (0);
+            const int length = std::array { 1, 3, 7, 15, 17, 33, 64, 100 }[(size_t) block % 8];
+            juce::AudioBuffer<float> buffer (side ? 3 : 2, length);
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                for (int i = 0; i < length; ++i)
+                    buffer.setSample (c, i, (random.nextFloat() - 0.5f) * (block % 3 == 0 ? 1.0e-3f : 2.0f));
+            const float value = specials[(size_t) special++ % std::size (specials)];
+            if (block % 9 == 4 || std::isfinite (value))
+                buffer.setSample (random.nextInt (buffer.getNumChannels()), random.nextInt (length), value);
+            processor->inputLevel.store (0.0f); // the level is then this block's peak alone
+            processor->processBlock (buffer, midi);
+            rendered.bits.push_back (std::bit_cast<std::uint32_t> (processor->inputLevel.load()));
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < processor->takeWritten.load(); ++i)
+                rendered.bits.push_back (std::bit_cast<std::uint32_t> (processor->takeBuffer.getSample (c, i)));
+        return rendered;
+    };
+    for (const bool side : { false, true })
+    {
+        SCOPED_TRACE (side ? "with a mono side input" : "the main input alone");
+        const auto baseline = render (Clone::baseline, side);
+        ASSERT_GT (baseline.bits.size(), 40u + 400u) << "the take hardly ran";
+        for (const auto clone : { Clone::avx2, Clone::avx512 })
+        {
+            if (! vesk::dsp::processorRuns (clone))
+                continue;
+            SCOPED_TRACE ((int) clone);
+            EXPECT_EQ (render (clone, side).bits, baseline.bits);
+        }
+    }
+    vesk::dsp::useClone (before);
 }
