@@ -82,6 +82,19 @@ void MidiMoves::setFromMidi (int target, juce::RangedAudioParameter& parameter, 
 
 void MidiMoves::overlay (float* values, int count) noexcept
 {
+    // No telling since the last overlay, which kept only the parameters whose moves were
+    // not all told: none of them is told now, and their counts, scattered by parameter,
+    // need not be read.
+    const auto tellingsNow = tellings.load (std::memory_order_acquire);
+    if (tellingsNow == tellingsSeen)
+    {
+        for (int k = 0; k < numWaiting; ++k)
+            if (auto& entry = waiting[(size_t) k]; entry.target < count)
+                values[entry.target] = current (entry);
+        return;
+    }
+    tellingsSeen = tellingsNow;
+
     for (int k = 0; k < numWaiting;)
     {
         auto& entry = waiting[(size_t) k];
@@ -158,6 +171,8 @@ void MidiMoves::tell()
             marked[t].store (true);
         counts[t].told.store (moved, std::memory_order_release);
     }
+    // After the counts: an overlay that sees this sees them.
+    tellings.fetch_add (1, std::memory_order_release);
 }
 
 void MidiMoves::mark (int index) noexcept

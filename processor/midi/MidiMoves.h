@@ -118,6 +118,11 @@ private:
         std::atomic<std::uint32_t> moves { 0 }, told { 0 };
     };
     std::array<Counts, numTargets> counts {};
+    // How often the listeners were told (the message thread counts), and the count the
+    // last overlay saw (the audio thread's own): while the two agree, no waiting
+    // parameter has been told since.
+    std::atomic<std::uint32_t> tellings { 0 };
+    std::uint32_t tellingsSeen = ~std::uint32_t {};
     std::array<std::atomic<float>, numTargets> latest {}; // the last value MIDI set, normalised
     std::atomic<bool> untold { false };
 
