@@ -296,14 +296,19 @@ TEST (TakeCapture, NeverAllocates)
 TEST (TakeCapture, EveryCloneLeavesTheSameLevelAndTake)
 {
     using vesk::dsp::Clone;
-    const Clone before = vesk::dsp::activeClone();
+    struct RestoreClone // whatever fails below, the clone before comes back
+    {
+        ~RestoreClone() { vesk::dsp::useClone (before); }
+        const Clone before = vesk::dsp::activeClone();
+    } const restore;
     constexpr float denormal = std::numeric_limits<float>::denorm_min() * 3.0f;
     const float specials[] = { -0.0f, denormal, -denormal, std::numeric_limits<float>::max(), infinity, -infinity, notANumber };
     struct Rendered
     {
         std::vector<std::uint32_t> bits; // each block's peak, then the take
     };
-    // Blocks of each length in turn; one block in nine carries a sample that is not finite.
+    // Noise at two levels in blocks of each length in turn, each block with one special
+    // value put in: the finite ones in every block, the others in one block in nine.
     const auto render = [&] (Clone clone, bool side)
     {
         vesk::dsp::useClone (clone);
@@ -354,5 +359,4 @@ TEST (TakeCapture, EveryCloneLeavesTheSameLevelAndTake)
             EXPECT_EQ (render (clone, side).bits, baseline.bits);
         }
     }
-    vesk::dsp::useClone (before);
 }
