@@ -7,6 +7,7 @@
 #include "core/params/Transport.h"
 #include "midi/map/MidiMap.h"
 #include "pad/engine/Engine.h"
+#include "processor/audio/TreeSnapshot.h"
 #include "processor/midi/MidiMoves.h"
 #include "processor/records/Held.h"
 #include "processor/records/LiveRoll.h"
@@ -217,7 +218,11 @@ public:
     juce::AudioProcessorValueTreeState parameters { *this, &undoManager, "VESK_TOLVANE", createLayout() };
     std::array<juce::RangedAudioParameter*, vesk::tolvane::numParams> params {}; // by parameter index
     std::array<std::atomic<float>*, vesk::tolvane::numParams> raw {};           // their values, real units
+    // The tree's values as the audio block last read them, reread where they changed.
+    vesk::tolvane::TreeSnapshot treeValues { *this, raw };
     Values values {}; // the block's snapshot; audio thread (and prepareToPlay) only
+    // values holds the last crossing's blends, not the tree's values (audio thread).
+    bool valuesOverwritten = true;
 
     vesk::tolvane::Engine engineA; // always sounds
     Held held;                     // the live edited state
@@ -271,6 +276,10 @@ public:
     std::atomic<int> takeWritten { 0 };
     std::atomic<float> inputLevel { 0.0f }; // decaying input peak; the editor draws it
     juce::AudioBuffer<float> capture;
+    // The input level's decay over a block of decaySamples (-1: not worked out since
+    // prepareToPlay); the audio thread's own.
+    int decaySamples = -1;
+    float decayPerBlock = 1.0f;
     int takeBody = 0;
 
     // The analysis of recordings. Every job and its completion test alive first, so

@@ -1,10 +1,11 @@
 // The mode loops alone, as the peer of everything else the engine spends its time on:
 // the 34 bodies of the worst case (17 voices, bodies A and B, 32 modes each) stepped
 // over 64-sample blocks as the voices step them once their strike is over (body A
-// rings on by itself, body B is driven by it through the wire), nothing else. Measured with the
-// kernels the engine chooses and with each clone by name, so that the clones can be
-// compared with each other on the same machine in one run; and with every body cut
-// to fewer modes, which must never cost more.
+// rings on by itself, body B is driven by it through the wire; two voices' bodies side
+// by side), nothing else. Measured with the kernels the engine chooses and with each
+// clone by name, so that the clones can be compared with each other on the same
+// machine in one run; and with every body cut to fewer modes, which must never cost
+// more.
 #include "core/dsp/Clones.h"
 #include "core/engine/ModeKernels.h"
 #include "tests/support/EngineScenes.h"
@@ -56,20 +57,37 @@ namespace
             body.count = std::min (body.count, modes);
         }
 
-        // Body A rings on, body B follows it through the LEAN wire.
+        // Body A rings on, body B follows it through the LEAN wire, as the engine steps
+        // them: a voice left over with its A and B at once; the others' bodies two voices
+        // side by side, two such pairs at a time, A bodies first.
         void run (const modes::Kernels& kernels) noexcept
         {
-            for (int v = 0; v < Engine::numVoices; ++v)
+            constexpr int paired = Engine::numVoices / 2 * 2;
+            for (int v = paired; v < Engine::numVoices; ++v)
+                kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal[v], y[v], block);
+            // Two pairs of bodies at a time: the A bodies of four voices, then their B bodies.
+            const auto ringing = [&] (int v) { return modes::BodyRun { &bodyA[v], nullptr, nullptr, signal[v] }; };
+            const auto driven = [&] (int v)
             {
-                kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal, y, block);
-                benchmark::DoNotOptimize (signal);
-                benchmark::DoNotOptimize (y);
+                for (int n = 0; n < block; ++n)
+                    drive[v][n] = leanGain[v] * signal[v][n];
+                return modes::BodyRun { &bodyB[v], nullptr, drive[v], y[v] };
+            };
+            static_assert (paired % 4 == 0);
+            for (int v = 0; v < paired; v += 4)
+            {
+                const modes::BodyRun a1[2] = { ringing (v), ringing (v + 1) }, a2[2] = { ringing (v + 2), ringing (v + 3) };
+                kernels.twoPairs (a1, a2, block);
+                const modes::BodyRun b1[2] = { driven (v), driven (v + 1) }, b2[2] = { driven (v + 2), driven (v + 3) };
+                kernels.twoPairs (b1, b2, block);
             }
+            benchmark::DoNotOptimize (signal);
+            benchmark::DoNotOptimize (y);
         }
 
         EngineBody bodyA[Engine::numVoices], bodyB[Engine::numVoices];
         float leanGain[Engine::numVoices] {};
-        alignas (64) float signal[block] {}, y[block] {};
+        alignas (64) float signal[Engine::numVoices][block] {}, y[Engine::numVoices][block] {}, drive[Engine::numVoices][block] {};
     };
 
     // A clone by name, or none for the one the engine uses.

@@ -1,11 +1,12 @@
-// What the processor adds to the engine: the parameter snapshot, the MIDI filter, the
-// MIDI stage and the pad clock. A factory kit plays its pattern on the standalone clock
-// while eight controllers, each linked to a parameter, send 100 messages a second
-// each (a fast sweep of every knob at once). The same scene renders through
-// processBlock and through Engine::process alone, block by block in turn, each timed
-// on its own, so both figures and their ratio come from one run on the same machine
-// load. The engine alone gets the values the processor's last block used, so both
-// render the same sound.
+// What the processor adds to the engine: REC IN's input meter, the parameter snapshot,
+// the MIDI filter, the MIDI stage with the moves it overlays on the snapshot, and the
+// pad clock. A factory kit plays its pattern on the standalone clock while eight
+// controllers, each linked to a parameter, send 100 messages a second each (a fast
+// sweep of every knob at once); no message is pumped, so the moves are never told and
+// every block overlays all eight. The same scene renders through processBlock and
+// through Engine::process alone, block by block in turn, each timed on its own, so
+// both figures and their ratio come from one run on the same machine load. The engine
+// alone gets the values the processor's last block used, so both render the same sound.
 #include "tests/support/EngineScenes.h"
 #include "bench/processor/SideBySide.h"
 

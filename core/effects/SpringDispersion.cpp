@@ -145,36 +145,97 @@ namespace
 
     using Sixteen = float __attribute__ ((vector_size (16 * sizeof (float))));
 
-    // A stage's (or the input's) last block: samples 0 to 3 of it and sample 4.
+    // A stage's (or the input's) last block of five samples, kept by their places in a
+    // block: places 0 to 3 in one vector, place 4 in another. Sample i of a chunk falls
+    // at place (phase + i) mod 5, so a chunk starts where the last one stopped and the
+    // registers go to the history whole, with no rotation.
     struct Held
     {
         Sixteen first;
         Four last;
     };
 
-    // The block's samples, oldest first, from `rotation` on: what the history keeps. The
-    // samples come out of the registers one by one: a narrow load from part of a wide
-    // store could not take its value straight from the store.
-    __attribute__ ((target ("avx512f"), always_inline)) inline void keepHeld (const Held& h, int rotation,
-                                                                             float* history) noexcept
+    __attribute__ ((target ("avx512f"), always_inline)) inline Sixteen flushedSixteen (Sixteen v) noexcept
     {
-        const Four samples[heldDelay] = { __builtin_shufflevector (h.first, h.first, 0, 1, 2, 3),
-                                          __builtin_shufflevector (h.first, h.first, 4, 5, 6, 7),
-                                          __builtin_shufflevector (h.first, h.first, 8, 9, 10, 11),
-                                          __builtin_shufflevector (h.first, h.first, 12, 13, 14, 15), h.last };
-        for (int r = 0; r < heldDelay; ++r)
-            store (history + r * springs, flushed (samples[(rotation + r) % heldDelay]));
+        using Bits = std::int32_t __attribute__ ((vector_size (16 * sizeof (std::int32_t))));
+        const auto bits = (Bits) v;
+        const auto magnitude = (Sixteen) (bits & 0x7fffffff);
+        Sixteen tiny;
+        broadcast (tiny, dsp::tiny);
+        const Bits keep = magnitude >= tiny;
+        return (Sixteen) (bits & keep);
     }
 
-    __attribute__ ((target ("avx512f"), always_inline)) inline void heldPass (Dispersion& d, const float* in, float* out,
-                                                                             int n, int firstStage, const float* inputHistory,
-                                                                             float* nextInputHistory, bool firstPass) noexcept
+    __attribute__ ((target ("avx512f"), always_inline)) inline void keepHeld (const Held& h, float* history) noexcept
+    {
+        store (history, flushedSixteen (h.first));
+        store (history + 16, flushed (h.last));
+    }
+
+    // One block's places from..to-1 (of 0 to 5) through the pass's stages; `at` and `to`
+    // are where the block's place 0 lies in the signals, the places outside left as
+    // they are, unread and unwritten.
+    template <bool whole>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void heldBlock (Held& x, Held* y, const float* at,
+                                                                              float* to, int from, int upTo) noexcept
     {
         Sixteen a16;
         Four a4;
         broadcast (a16, coefficient);
         broadcast (a4, coefficient);
 
+        const int firstEnd = std::min (upTo, 4);
+        const __mmask16 valid = whole ? (__mmask16) 0xffff
+                                      : (__mmask16) (((1u << (springs * firstEnd)) - 1u) & ~((1u << (springs * from)) - 1u));
+        if (whole || valid != 0)
+        {
+            Sixteen v, back = x.first;
+            if constexpr (whole)
+            {
+                load (v, at);
+                x.first = v;
+            }
+            else
+            {
+                v = (Sixteen) _mm512_maskz_loadu_ps (valid, at);
+                x.first = (Sixteen) _mm512_mask_mov_ps ((__m512) x.first, valid, (__m512) v);
+            }
+            for (int j = 0; j < heldStages; ++j)
+            {
+                const Sixteen next = a16 * (y[j].first - v) + back;
+                back = y[j].first;
+                if constexpr (whole)
+                    y[j].first = next;
+                else
+                    y[j].first = (Sixteen) _mm512_mask_mov_ps ((__m512) y[j].first, valid, (__m512) next);
+                v = next;
+            }
+            if constexpr (whole)
+                store (to, v);
+            else
+                _mm512_mask_storeu_ps (to, valid, (__m512) v);
+        }
+
+        if (upTo == heldDelay)
+        {
+            Four w, wBack = x.last;
+            load (w, at + 16);
+            x.last = w;
+            for (int j = 0; j < heldStages; ++j)
+            {
+                const Four next = a4 * (y[j].last - w) + wBack;
+                wBack = y[j].last;
+                y[j].last = next;
+                w = next;
+            }
+            store (to + 16, w);
+        }
+    }
+
+    __attribute__ ((target ("avx512f"), always_inline)) inline void heldPass (Dispersion& d, const float* in, float* out,
+                                                                             int n, int firstStage, const float* inputHistory,
+                                                                             float* nextInputHistory, bool firstPass) noexcept
+    {
         Held x, y[heldStages];
         load (x.first, inputHistory);
         load (x.last, inputHistory + 16);
@@ -188,61 +249,22 @@ namespace
         store (nextInputHistory, y[heldStages - 1].first);
         store (nextInputHistory + 16, y[heldStages - 1].last);
 
-        const int whole = n / heldDelay;
-        for (int b = 0; b < whole; ++b)
+        // Blocks by place: the first may start past place 0, the last end before 4.
+        int start = -d.phase; // the chunk's sample at the block's place 0
+        if (start < 0)
         {
-            const float* at = in + b * heldDelay * springs;
-            float* to = out + b * heldDelay * springs;
-
-            Sixteen v, back = x.first;
-            load (v, at);
-            x.first = v;
-            for (int j = 0; j < heldStages; ++j)
-            {
-                const Sixteen next = a16 * (y[j].first - v) + back;
-                back = y[j].first;
-                y[j].first = next;
-                v = next;
-            }
-            store (to, v);
-
-            Four w, wBack = x.last;
-            load (w, at + 16);
-            x.last = w;
-            for (int j = 0; j < heldStages; ++j)
-            {
-                const Four next = a4 * (y[j].last - w) + wBack;
-                wBack = y[j].last;
-                y[j].last = next;
-                w = next;
-            }
-            store (to + 16, w);
+            heldBlock<false> (x, y, in + start * springs, out + start * springs, -start, std::min (heldDelay, n - start));
+            start += heldDelay;
         }
-
-        // A last, partial block falls within its first four samples: only those lanes
-        // move on, and only they are written.
-        const int rest = n - whole * heldDelay;
-        if (rest > 0)
-        {
-            const __mmask16 valid = (__mmask16) ((1u << (springs * rest)) - 1u);
-            const float* at = in + whole * heldDelay * springs;
-            Sixteen v, back = x.first;
-            load (v, at);
-            x.first = _mm512_mask_mov_ps (x.first, valid, v);
-            for (int j = 0; j < heldStages; ++j)
-            {
-                const Sixteen next = a16 * (y[j].first - v) + back;
-                back = y[j].first;
-                y[j].first = _mm512_mask_mov_ps (y[j].first, valid, next);
-                v = next;
-            }
-            _mm512_mask_storeu_ps (out + whole * heldDelay * springs, valid, v);
-        }
+        for (; start + heldDelay <= n; start += heldDelay)
+            heldBlock<true> (x, y, in + start * springs, out + start * springs, 0, heldDelay);
+        if (start < n)
+            heldBlock<false> (x, y, in + start * springs, out + start * springs, 0, n - start);
 
         if (firstPass)
-            keepHeld (x, rest, d.inputHistory);
+            keepHeld (x, d.inputHistory);
         for (int j = 0; j < heldStages; ++j)
-            keepHeld (y[j], rest, d.stageHistory[firstStage + j]);
+            keepHeld (y[j], d.stageHistory[firstStage + j]);
     }
 
     __attribute__ ((target ("avx512f"), always_inline)) inline const float* disperseHeld (Dispersion& d, int n) noexcept
@@ -257,17 +279,38 @@ namespace
             out = const_cast<float*> (in);
             in = written;
         }
+        d.phase = (d.phase + n) % heldDelay;
         return in;
+    }
+
+    // The histories oldest first again, as the passes in memory keep them.
+    void oldestFirst (Dispersion& d) noexcept
+    {
+        if (d.phase == 0)
+            return;
+        const auto rotate = [&d] (float* history)
+        {
+            float kept[heldDelay * springs];
+            for (int r = 0; r < heldDelay; ++r)
+                std::memcpy (kept + r * springs, history + ((d.phase + r) % heldDelay) * springs, sizeof (float) * springs);
+            std::memcpy (history, kept, sizeof (kept));
+        };
+        rotate (d.inputHistory);
+        for (auto& stage : d.stageHistory)
+            rotate (stage);
+        d.phase = 0;
     }
 
     const float* disperseBaseline (Dispersion& d, int n, int delay) noexcept
     {
+        oldestFirst (d);
         return disperseWith<false, 0> (d, n, delay);
     }
 
     // At 44.1 and 48 kHz D is 5.
     __attribute__ ((target ("avx2"))) const float* disperseAvx2 (Dispersion& d, int n, int delay) noexcept
     {
+        oldestFirst (d);
         if (delay == 5)
             return disperseWith<true, 5> (d, n, delay);
         return disperseWith<true, 0> (d, n, delay);
@@ -277,6 +320,7 @@ namespace
     {
         if (delay == heldDelay)
             return disperseHeld (d, n);
+        oldestFirst (d);
         return disperseWith<true, 0> (d, n, delay);
     }
 } // namespace
@@ -286,6 +330,7 @@ void Dispersion::clear() noexcept
     std::fill (std::begin (inputHistory), std::end (inputHistory), 0.0f);
     for (auto& stage : stageHistory)
         std::fill (std::begin (stage), std::end (stage), 0.0f);
+    phase = 0;
 }
 
 const Kernels baseline { disperseBaseline };

@@ -27,6 +27,11 @@ struct Dispersion
     // the four springs side by side; flushed, so a silent tail never turns subnormal.
     alignas (32) float inputHistory[slots * springs];
     alignas (32) float stageHistory[stages][slots * springs];
+    // Where the next chunk's first sample falls in a block of D samples when the
+    // histories are kept by place in a block rather than oldest first: the oldest
+    // sample is then row `phase`. The passes in memory keep them oldest first (0);
+    // the AVX-512 clone at D = 5 keeps its registers whole.
+    int phase = 0;
 
     // A pass's signals over the chunk, each after its history, so the loops read plain
     // arrays; signal[0] is where the chunk's input goes.

@@ -1,5 +1,6 @@
 #include "core/effects/TapeEcho.h"
 
+#include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
 
 #include "core/dsp/Vectors.h"
@@ -171,6 +172,146 @@ namespace
 
         float weight() const noexcept { return (float) (1.0 - std::abs (2.0 * phase - 1.0)); }
     };
+    // REVERSE with the window standing still over a whole call in which neither head
+    // turns over and no head reads what the call writes: each head's four-point reads
+    // for every sample come first, over the line as the call found it, then the tone
+    // filters sample by sample (their chains allow nothing else), then the feedback
+    // into the line and the output over the whole call, in vectors as wide as the
+    // clone has. Every sample goes through the operations of the loop in
+    // TapeEcho::process, in the same order; the baseline clone takes that loop, so
+    // that the clone tests hold this path to its bits.
+    constexpr int longestReverseRun = 64;
+    alignas (64) constexpr float silence[longestReverseRun] {};
+
+    struct ReverseRun
+    {
+        float* line;
+        int at;       // the write index
+        int n;
+        const float* inL;
+        const float* inR;
+        float* outL;
+        float* outR;
+        const SteadyHead* heads;
+        double turn;
+        float toneCoefficient, highPassCoefficient, feedback, drive, level;
+        bool pingPong;
+    };
+
+    // Whether ReverseRun may take a call of n samples from write index `at`: the writes
+    // touch no guard pair, neither head turns over or wraps, and no head reads a pair
+    // the call writes.
+    inline bool reverseRunFits (const SteadyHead* heads, int at, int n, int length, double turn) noexcept
+    {
+        if (n <= 0 || n > longestReverseRun || at < 2 || at + n > length - 1)
+            return false;
+        for (int h = 0; h < 2; ++h)
+        {
+            const SteadyHead& head = heads[h];
+            // n turns of rounding each leave the phase far below this margin.
+            if (! (head.phase + turn * n < 1.0 - 1.0e-9) || head.at < n - 1)
+                return false;
+            const int lowest = head.at - n + 1, highest = head.at + 3; // pairs read
+            if (lowest <= firstPair (at + n - 1) && highest >= firstPair (at))
+                return false;
+        }
+        return true;
+    }
+
+    __attribute__ ((always_inline)) inline void reverseRunWith (const ReverseRun& r, Pair& lp, Pair& hp, double* phases) noexcept
+    {
+        const int n = r.n;
+        const float* const line = r.line;
+
+        // Each head's read of every sample: one sample further back each, with the same
+        // four weights.
+        alignas (64) float heard[2][2 * longestReverseRun];
+        for (int h = 0; h < 2; ++h)
+        {
+            const SteadyHead& head = r.heads[h];
+            const float before = head.weightBefore[0], on = head.weightAt[0], after = head.weightAfter[0],
+                        afterNext = head.weightAfterNext[0];
+            float* const to = heard[h];
+            const float* const from = line + 2 * head.at;
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 2; ++c)
+                {
+                    const float* const x = from - 2 * i + c;
+                    to[2 * i + c] = (before * x[0] + on * x[2]) + (after * x[4] + afterNext * x[6]);
+                }
+        }
+
+        // The tone filters, sample by sample.
+        alignas (64) float read[2 * longestReverseRun], thin[2 * longestReverseRun];
+        const Pair toneCoefficient = all (r.toneCoefficient), highPassCoefficient = all (r.highPassCoefficient);
+        double phase0 = phases[0], phase1 = phases[1];
+        Pair low = lp, high = hp; // in registers through the loop
+        for (int i = 0; i < n; ++i)
+        {
+            const float w0 = (float) (1.0 - std::abs (2.0 * phase0 - 1.0));
+            const float w1 = (float) (1.0 - std::abs (2.0 * phase1 - 1.0));
+            Pair sum {};
+            sum += all (w0) * loadPair (heard[0], i);
+            sum += all (w1) * loadPair (heard[1], i);
+            low = flushed (low + (sum - low) * toneCoefficient);
+            high = flushed (high + (low - high) * highPassCoefficient);
+            _mm_storel_pi (reinterpret_cast<__m64*> (read + 2 * i), (__m128) sum);
+            _mm_storel_pi (reinterpret_cast<__m64*> (thin + 2 * i), (__m128) (low - high));
+            phase0 += r.turn;
+            phase1 += r.turn;
+        }
+        lp = low;
+        hp = high;
+        phases[0] = phase0;
+        phases[1] = phase1;
+
+        // The feedback into the line and the repeats into the output.
+        const float feedback = r.feedback, drive = r.drive, level = r.level;
+        alignas (64) float fed[2 * longestReverseRun];
+        for (int k = 0; k < 2 * n; ++k)
+        {
+            const float y = clampSafe (feedback * thin[k] * drive, -3.0f, 3.0f);
+            const float y2 = y * y;
+            fed[k] = y * (27.0f + y2) / (27.0f + 9.0f * y2) / drive;
+        }
+        float* const written = r.line + 2 * firstPair (r.at);
+        const float* const inL = r.inL != nullptr ? r.inL : silence;
+        const float* const inR = r.inR != nullptr ? r.inR : silence;
+        if (r.pingPong)
+        {
+            // The right line takes the left's feedback alone: -0 plus any value is that
+            // value, as a plain copy would leave it.
+            for (int i = 0; i < n; ++i)
+            {
+                written[2 * i] = flush ((inL[i] + inR[i]) * 0.5f + fed[2 * i + 1]);
+                written[2 * i + 1] = flush (-0.0f + fed[2 * i]);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                written[2 * i] = flush (inL[i] + fed[2 * i]);
+                written[2 * i + 1] = flush (inR[i] + fed[2 * i + 1]);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            r.outL[i] += level * read[2 * i];
+            r.outR[i] += level * read[2 * i + 1];
+        }
+    }
+
+    __attribute__ ((target ("avx2"))) void reverseRunAvx2 (const ReverseRun& r, Pair& lp, Pair& hp, double* phases) noexcept
+    {
+        reverseRunWith (r, lp, hp, phases);
+    }
+
+    __attribute__ ((target ("avx512f"))) void reverseRunAvx512 (const ReverseRun& r, Pair& lp, Pair& hp,
+                                                               double* phases) noexcept
+    {
+        reverseRunWith (r, lp, hp, phases);
+    }
 } // namespace
 
 void TapeEcho::prepare (double newSampleRate)
@@ -285,7 +426,28 @@ void TapeEcho::process (const float* inL, const float* inR, float* outL, float* 
         }
     }
 
-    for (int i = 0; i < n; ++i)
+    int looped = n; // the samples the loop below goes through
+    const auto clone = dsp::activeClone();
+    if (clone != dsp::Clone::baseline && steadyReverse && ! clean && ! twoStages && ! filteredOutput
+        && reverseRunFits (heads, at, n, length, turn))
+    {
+        const ReverseRun run { line, at, n, inL, inR, outL, outR, heads, turn, toneCoefficientOf, highPassOf[type], feedback,
+                               drive, params.level, pingPong };
+        double phases[2] = { heads[0].phase, heads[1].phase };
+        if (clone == dsp::Clone::avx512)
+            reverseRunAvx512 (run, lp, hp, phases);
+        else
+            reverseRunAvx2 (run, lp, hp, phases);
+        at += n;
+        for (int h = 0; h < 2; ++h)
+        {
+            heads[h].phase = phases[h];
+            heads[h].at = heads[h].at >= n ? heads[h].at - n : length - 1;
+        }
+        looped = 0;
+    }
+
+    for (int i = 0; i < looped; ++i)
     {
         if (! steady)
             d += (target - d) * glide;

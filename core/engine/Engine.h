@@ -120,6 +120,11 @@ public:
                       SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks,
                       int numSamples) noexcept;
 
+    // Sets up and renders every active voice as setupVoice and renderVoice would, one
+    // after the other, with the same result: their bodies step two voices at a time.
+    void renderVoices (const float* values, float* left, float* right, SendBuffer& spaceOut, SendBuffer& echoOut,
+                       float* meterPeaks, int numSamples) noexcept;
+
     // A note let go: KIT-mode notes 36..43 release their pad's voices, every other
     // note the KEYS voices playing it.
     void releaseNote (int note, bool keysMode) noexcept;
@@ -166,8 +171,11 @@ public:
     float spaceGain = -1.0f;
     float echoGain = -1.0f;
     bool outputRampReady = false;
-    SendBuffer spaceSend {};
-    SendBuffer echoSend {};
+    // Every voice adds into the sends in whole registers, each voice's loads just after
+    // the last one's stores: one that spans two cache lines cannot take the value
+    // straight from the store before it.
+    alignas (64) SendBuffer spaceSend {};
+    alignas (64) SendBuffer echoSend {};
     juce::SpinLock meterLock;
     View view;
     float padPeak[8] {};
@@ -198,7 +206,32 @@ private:
         float auditionVelocity = 0.0f;
     };
 
-    struct WireSettings;
+    struct WireSettings
+    {
+        int type;          // 0 LEAN, 1 SYMPATHY, 2 BUZZ
+        float amount;
+        float back;
+        float buzzThreshold;
+    };
+
+    // A voice's sub-block from its start to its mix: what the start decided, and the
+    // runs its bodies step over, so that the bodies of several voices can step between.
+    struct VoiceRun
+    {
+        bool open = false;   // the bodies step the whole sub-block at once, else sample by sample at the finish
+        bool excited = false; // the striker ran in it
+        bool stepsA = false; // open, and body A rings on or is struck
+        bool stepsB = false; // open, and the wire drives body B
+        bool wireOn = false;
+        int stoppedFrom = 0; // the sample from which the striker had stopped
+        float mixTarget = 1.0f;
+        WireSettings wire {};
+        alignas (64) float impulse[subBlock];
+        alignas (64) float drive[subBlock]; // body A's, then body B's
+        alignas (64) float impulseB[subBlock];
+        alignas (64) float signal[subBlock];
+        alignas (64) float y[subBlock];
+    };
 
     void takeStaged (Taken& taken) noexcept;
     // Fills events with the pattern steps due in the next numSamples and moves the clock.
@@ -214,9 +247,17 @@ private:
     void publishView (bool keysMode, int numSamples, std::chrono::steady_clock::time_point started) noexcept;
 
     void computeRateConstants() noexcept;
-    // The voice's signal for a sub-block when body A does not hear itself within it.
-    void renderOpenLoop (Voice&, bool wireOn, const WireSettings&, const ramp::Values& bLevel, float mix,
-                         float* signal, int numSamples) noexcept;
+    // A voice's sub-block in three steps: its controls, striker and (for BODY A off) its
+    // signal; the bodies of the voices given (two voices at a time); and the rest of
+    // its signal, its mix and its bookkeeping.
+    void startVoice (Voice&, const float* values, VoiceRun&, int numSamples) noexcept;
+    void stepBodies (Voice* const* sounding, int count, int numSamples) noexcept; // sounding[i] runs voiceRuns[i]
+    void finishVoice (Voice&, const float* values, VoiceRun&, float* left, float* right, SendBuffer& spaceOut,
+                      SendBuffer& echoOut, float* meterPeaks, int numSamples) noexcept;
+    void wireInputs (Voice&, VoiceRun&, int numSamples) noexcept;
+    // The wire's bookkeeping when body A does not hear itself within the sub-block; body
+    // B's output, still to join the signal, or null.
+    const float* finishOpenLoop (Voice&, const VoiceRun&, int numSamples) noexcept;
     // The voice's signal sample by sample, for the WIRE BACK loop, a bow or a BODY A fade.
     void renderClosedLoop (Voice&, bool wireOn, const WireSettings&, const ramp::Values& bLevel, const float* mix,
                            float* signal, int numSamples) noexcept;
@@ -229,6 +270,7 @@ private:
     void endVoice (Voice& voice) noexcept;
 
     Taken takenThisBlock; // a member, so that a block does not clear all of its room
+    VoiceRun voiceRuns[numVoices];
 
     // Raised whenever a part reaches live[] or auditionPart from the staging block, so
     // that a voice's set-up sees a new part without comparing its modes.

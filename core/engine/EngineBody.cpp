@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace vesk::tolvane
 {
@@ -189,6 +190,49 @@ void EngineBody::stepWired (EngineBody& a, EngineBody& b, const float* impulse, 
         a.output = signal[numSamples - 1];
         b.output = y[numSamples - 1];
     }
+}
+
+void EngineBody::stepPaired (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX,
+                             const float* impulseY, const float* driveY, float* outX, float* outY, int numSamples) noexcept
+{
+    const auto& kernels = modes::chosen();
+    const auto from = [] (const float* run, int start) { return run != nullptr ? run + start : nullptr; };
+    for (int start = 0; start < numSamples; start += 64)
+        kernels.paired (x, y, from (impulseX, start), from (driveX, start), from (impulseY, start), from (driveY, start),
+                        outX + start, outY + start, std::min (64, numSamples - start));
+    if (numSamples > 0)
+    {
+        x.output = outX[numSamples - 1];
+        y.output = outY[numSamples - 1];
+    }
+}
+
+void EngineBody::stepTwoPairs (const Run (&first)[2], const Run (&second)[2], int numSamples) noexcept
+{
+    const auto& kernels = modes::chosen();
+    for (int start = 0; start < numSamples; start += 64)
+    {
+        Run p[2], q[2];
+        for (int i = 0; i < 2; ++i)
+            for (auto [from, to] : { std::pair { &first[i], &p[i] }, std::pair { &second[i], &q[i] } })
+                *to = { from->body, from->impulse != nullptr ? from->impulse + start : nullptr,
+                        from->drive != nullptr ? from->drive + start : nullptr, from->out + start };
+        kernels.twoPairs (p, q, std::min (64, numSamples - start));
+    }
+    if (numSamples > 0)
+        for (const auto* pair : { &first, &second })
+            for (const auto& run : *pair)
+                run.body->output = run.out[numSamples - 1];
+}
+
+void EngineBody::stepRun (const float* impulse, const float* drive, float* out, int numSamples) noexcept
+{
+    if (impulse != nullptr)
+        stepBlock (impulse, drive, out, numSamples);
+    else if (drive != nullptr)
+        driveBlock (drive, out, numSamples);
+    else
+        ringBlock (out, numSamples);
 }
 
 } // namespace vesk::tolvane

@@ -94,6 +94,28 @@ struct EngineBody
     static void stepWired (EngineBody& a, EngineBody& b, const float* impulse, const float* drive, const float* impulseB,
                            float gainB, float* signal, float* y, int numSamples) noexcept;
 
+    // Bodies x and y, with nothing between them, each stepped (impulse and drive given),
+    // driven (drive alone) or rung (neither) through numSamples at once: the values of
+    // stepBlock, driveBlock or ringBlock on each.
+    static void stepPaired (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX,
+                            const float* impulseY, const float* driveY, float* outX, float* outY, int numSamples) noexcept;
+
+    // A body's run for the steps of several bodies at once: impulse and drive as
+    // stepPaired takes them (both null: it rings on; impulse null: it is only driven).
+    struct Run
+    {
+        EngineBody* body;
+        const float* impulse;
+        const float* drive;
+        float* out;
+    };
+
+    // Two pairs of bodies, none tied to another, each pair as stepPaired steps it.
+    static void stepTwoPairs (const Run (&first)[2], const Run (&second)[2], int numSamples) noexcept;
+
+    // stepBlock, driveBlock or ringBlock, as impulse and drive are given or null.
+    void stepRun (const float* impulse, const float* drive, float* out, int numSamples) noexcept;
+
     // Whole groups of lanes that cover count.
     inline int steppedModes() const noexcept { return (count + lanes - 1) / lanes * lanes; }
 

@@ -85,16 +85,10 @@ void Engine::process (const float* incoming, juce::AudioBuffer<float>& buffer, c
             for (auto& channel : *send)
                 std::fill (channel, channel + length, 0.0f);
 
-        float mixLeft[subBlock], mixRight[subBlock];
+        alignas (64) float mixLeft[subBlock], mixRight[subBlock]; // as the sends, for the voices' mix
         std::fill_n (mixLeft, length, 0.0f);
         std::fill_n (mixRight, length, 0.0f);
-        for (auto& voice : voices)
-        {
-            if (! voice.active)
-                continue;
-            setupVoice (voice, values);
-            renderVoice (voice, values, mixLeft, mixRight, spaceSend, echoSend, padPeak, length);
-        }
+        renderVoices (values, mixLeft, mixRight, spaceSend, echoSend, padPeak, length);
 
         runSpace (values, mixLeft, mixRight, length);
         runEcho (values, transport, mixLeft, mixRight, length);

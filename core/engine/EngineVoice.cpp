@@ -7,6 +7,7 @@
 #include "core/dsp/Vectors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -30,22 +31,35 @@ namespace
         right = std::sin (theta) * sqrt2;
     }
 
-    // Whether two records hold the same bytes, sixteen at a time in registers: a call
-    // of the library's memcmp for each voice's set-up costs more than the comparison.
-    template <typename Record>
-    inline bool sameBytes (const Record& a, const Record& b) noexcept
+    // Whether two runs of `size` bytes (16 or more) hold the same, sixteen at a time in
+    // registers, the last sixteen overlapping those before: a call of the library's
+    // memcmp for each voice's set-up costs more than the comparison.
+    inline bool sameBytes (const void* a, const void* b, size_t size) noexcept
     {
-        static_assert (sizeof (Record) % 16 == 0);
         using Bits = dsp::simd::FourBits;
-        Bits differ {};
-        for (size_t at = 0; at < sizeof (Record); at += 16)
+        const auto chunk = [] (const void* from, size_t at)
         {
-            Bits x, y;
-            std::memcpy (&x, reinterpret_cast<const char*> (&a) + at, 16);
-            std::memcpy (&y, reinterpret_cast<const char*> (&b) + at, 16);
-            differ |= x ^ y;
-        }
+            Bits v;
+            std::memcpy (&v, static_cast<const char*> (from) + at, 16);
+            return v;
+        };
+        Bits differ {};
+        for (size_t at = 0; at + 16 < size; at += 16)
+            differ |= chunk (a, at) ^ chunk (b, at);
+        differ |= chunk (a, size - 16) ^ chunk (b, size - 16);
         return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+    }
+
+    // A vector of a voice's values into its checks: probe turns NaN once a value is NaN
+    // or infinite, and peak keeps each lane's largest magnitude (the sign bit cleared
+    // by magnitudeBits).
+    template <typename V>
+    __attribute__ ((always_inline)) inline void checkInto (V& probe, V& peak, const V& v, const V& magnitudeBits) noexcept
+    {
+        typedef std::int32_t Bits __attribute__ ((vector_size (sizeof (V))));
+        probe += v * V {};
+        const V magnitude = (V) ((Bits) v & (Bits) magnitudeBits);
+        peak = magnitude > peak ? magnitude : peak;
     }
 
     // A vector's lanes folded in halves down to one, by add or by max.
@@ -88,45 +102,66 @@ namespace
         }
     }
 
-    // A voice's sub-block from its level and signal into the mix and the sends, panned;
-    // false, and nothing added, when the voice went NaN or infinite. loudest is the
-    // largest magnitude before the clip. Each sample is worked on alone, so vectors of
-    // four (baseline), eight (AVX2) or sixteen (AVX-512) lanes give the same values; the
-    // checks run over whole vectors, the tail padded with silence.
+    // What a voice's sub-block brings to its mix.
+    struct VoiceMix
+    {
+        ramp::Values level, bLevel, gainLeft, gainRight;
+        const float* signal;
+        const float* bodyB; // body B's output, still to join the signal at bLevel; or null
+        float spaceAmount, echoAmount;
+    };
+
+    // A voice's sub-block from its level and signal (with body B's output at its level,
+    // when given) into the mix and the sends, panned; false, and nothing added, when
+    // the voice went NaN or infinite. loudest is the largest magnitude before the clip.
+    // Each sample is worked on alone, so vectors of four (baseline), eight (AVX2) or
+    // sixteen (AVX-512) lanes give the same values; the checks run over whole vectors,
+    // the tail padded with silence.
     template <typename V>
-    __attribute__ ((always_inline)) inline bool mixVoiceInto (const ramp::Values& level, const float* signal,
-                                                              const ramp::Values& gainLeft,
-                                                              const ramp::Values& gainRight,
-                                                              float spaceAmount, float echoAmount, float* left,
-                                                              float* right, Engine::SendBuffer& spaceOut,
-                                                              Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    __attribute__ ((always_inline)) inline bool mixVoiceInto (const VoiceMix& voice, float* left, float* right,
+                                                              Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                              int m, float& loudest) noexcept
     {
         using namespace dsp::simd;
         constexpr int width = widthOf<V>;
         const int whole = m / width * width;
         const int padded = (m + width - 1) / width * width;
+        const ramp::Values &level = voice.level, &bLevel = voice.bLevel;
+        const float* const signal = voice.signal;
+        const float* const bodyB = voice.bodyB;
         alignas (64) float voiced[Engine::subBlock];
-        V a, b;
+        for (int n = whole; n < m; ++n)
+            voiced[n] = level[n] * (bodyB != nullptr ? signal[n] + bodyB[n] * bLevel[n] : signal[n]);
+        std::fill (voiced + m, voiced + padded, 0.0f);
+
+        // The voice's values, each checked as it is made.
+        V a, b, c, probe {}, peak {};
         broadcast (a, level.steady);
+        broadcast (c, bLevel.steady);
+        V magnitudeBits;
+        broadcast (magnitudeBits, std::bit_cast<float> (0x7fffffff));
         for (int n = 0; n < whole; n += width)
         {
             if (level.perSample != nullptr)
                 load (a, level.perSample + n);
             load (b, signal + n);
-            store (voiced + n, a * b);
+            if (bodyB != nullptr)
+            {
+                V y;
+                load (y, bodyB + n);
+                if (bLevel.perSample != nullptr)
+                    load (c, bLevel.perSample + n);
+                b = b + y * c;
+            }
+            const V v = a * b;
+            store (voiced + n, v);
+            checkInto (probe, peak, v, magnitudeBits);
         }
-        for (int n = whole; n < m; ++n)
-            voiced[n] = level[n] * signal[n];
-        std::fill (voiced + m, voiced + padded, 0.0f);
-
-        V probe {}, peak {}, zero {};
-        for (int n = 0; n < padded; n += width)
+        if (whole < padded)
         {
             V v;
-            load (v, voiced + n);
-            probe += v * zero; // NaN once a sample is NaN or infinite
-            const V magnitude = v < zero ? -v : v;
-            peak = magnitude > peak ? magnitude : peak;
+            load (v, voiced + whole);
+            checkInto (probe, peak, v, magnitudeBits);
         }
 
         // A voice gone non-finite ends before any of it reaches the mix or the sends. The
@@ -143,6 +178,8 @@ namespace
             for (int n = 0; n < m; ++n)
                 voiced[n] = softClip (voiced[n]);
 
+        const ramp::Values &gainLeft = voice.gainLeft, &gainRight = voice.gainRight;
+        const float spaceAmount = voice.spaceAmount, echoAmount = voice.echoAmount;
         V space, echo, gl, gr;
         broadcast (space, spaceAmount);
         broadcast (echo, echoAmount);
@@ -186,33 +223,24 @@ namespace
         return true;
     }
 
-    bool mixVoiceBaseline (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
-                           const ramp::Values& gainRight,
-                           float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
+    bool mixVoiceBaseline (const VoiceMix& voice, float* left, float* right, Engine::SendBuffer& spaceOut,
                            Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Four> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
-                                              spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Four> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
-    __attribute__ ((target ("avx2")))
-    bool mixVoiceAvx2 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
-                       const ramp::Values& gainRight,
-                       float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
-                       Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    __attribute__ ((target ("avx2"))) bool mixVoiceAvx2 (const VoiceMix& voice, float* left, float* right,
+                                                         Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut, int m,
+                                                         float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Eight> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left, right,
-                                               spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Eight> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
-    __attribute__ ((target ("avx512f")))
-    bool mixVoiceAvx512 (const ramp::Values& level, const float* signal, const ramp::Values& gainLeft,
-                         const ramp::Values& gainRight,
-                         float spaceAmount, float echoAmount, float* left, float* right, Engine::SendBuffer& spaceOut,
-                         Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    __attribute__ ((target ("avx512f"))) bool mixVoiceAvx512 (const VoiceMix& voice, float* left, float* right,
+                                                             Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                             int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Sixteen> (level, signal, gainLeft, gainRight, spaceAmount, echoAmount, left,
-                                                 right, spaceOut, echoOut, m, loudest);
+        return mixVoiceInto<dsp::simd::Sixteen> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     // A one-pole high-pass: the offset follows the signal at the coefficient's rate and
@@ -470,24 +498,26 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     // While the bend glides, the pitch moves with the voice's age: then every set-up is
     // new. Otherwise most sub-blocks bring nothing new.
     const bool glides = p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f;
-    Voice::SetupInputs inputs;
-    std::copy (p, p + slotsPerPad, inputs.parameters);
-    inputs.noteHz = voice.noteHz;
-    inputs.position = voice.position;
-    inputs.pitch = voice.pitch;
-    inputs.pad = voice.pad;
-    inputs.keys = voice.keys ? 1 : 0;
-    inputs.audition = voice.audition ? 1 : 0;
-    inputs.released = voice.released ? 1 : 0;
-    inputs.choked = voice.choked ? 1 : 0;
-    inputs.auditionBody = voice.audition ? auditionBody : 0;
-    inputs.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
-    inputs.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
-    if (voice.setupKnown && ! glides && sameBytes (inputs, voice.setupInputs))
+    Voice::SetupInputs::Own own;
+    own.noteHz = voice.noteHz;
+    own.position = voice.position;
+    own.pitch = voice.pitch;
+    own.pad = voice.pad;
+    own.keys = voice.keys ? 1 : 0;
+    own.audition = voice.audition ? 1 : 0;
+    own.released = voice.released ? 1 : 0;
+    own.choked = voice.choked ? 1 : 0;
+    own.auditionBody = voice.audition ? auditionBody : 0;
+    own.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
+    own.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
+    // The pad's parameters are compared where they lie, with no copy first.
+    if (voice.setupKnown && ! glides && sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad)
+        && sameBytes (&own, &voice.setupInputs.own, sizeof (own)))
         return;
     // The pan law's sine and cosine only when the pan moved.
     const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
-    voice.setupInputs = inputs;
+    std::copy (p, p + slotsPerPad, voice.setupInputs.parameters);
+    voice.setupInputs.own = own;
     voice.setupKnown = true;
 
     const bool damper = p[slot::damperOn] > 0.5f;
@@ -539,14 +569,6 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
 }
 
 //==============================================================================
-struct Engine::WireSettings
-{
-    int type;          // 0 LEAN, 1 SYMPATHY, 2 BUZZ
-    float amount;
-    float back;
-    float buzzThreshold;
-};
-
 // Body B's impulse and drive from body A's signal x and the striker's impulse.
 inline void Engine::wireInto (const WireSettings& wire, juce::Random& wireRandom, float x, float impulse,
                               float& impulseB, float& driveB) noexcept
@@ -597,6 +619,35 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
                           int numSamples) noexcept
 {
     const int m = std::clamp (numSamples, 0, subBlock);
+    VoiceRun& run = voiceRuns[0];
+    startVoice (voice, values, run, m);
+    Voice* const one[] = { &voice };
+    stepBodies (one, 1, m);
+    finishVoice (voice, values, run, left, right, spaceOut, echoOut, meterPeaks, m);
+}
+
+void Engine::renderVoices (const float* values, float* left, float* right, SendBuffer& spaceOut, SendBuffer& echoOut,
+                           float* meterPeaks, int numSamples) noexcept
+{
+    const int m = std::clamp (numSamples, 0, subBlock);
+    Voice* sounding[numVoices] {};
+    int count = 0;
+    for (auto& voice : voices)
+    {
+        if (! voice.active)
+            continue;
+        setupVoice (voice, values);
+        startVoice (voice, values, voiceRuns[count], m);
+        sounding[count++] = &voice;
+    }
+    stepBodies (sounding, count, m);
+    // Into the mix in the voices' order, as one voice after the other would add them.
+    for (int i = 0; i < count; ++i)
+        finishVoice (*sounding[i], values, voiceRuns[i], left, right, spaceOut, echoOut, meterPeaks, m);
+}
+
+void Engine::startVoice (Voice& voice, const float* values, VoiceRun& run, int m) noexcept
+{
     const float* p = values + padParam (voice.pad, 0);
 
     // Control: ramps toward the targets read once per sub-block.
@@ -619,6 +670,189 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         ramp::aim (bLevelTarget, voice.bLevelNow, voice.bLevelTarget, voice.bLevelStep, voice.bLevelSteps, rates.rampSamples);
         ramp::aim (panTarget, voice.panNow, voice.panTarget, voice.panStep, voice.panSteps, rates.rampSamples);
     }
+
+    // Signal: the voice's x from the striker, both bodies and the wire.
+    run.wireOn = p[slot::wireOn] > 0.5f;
+    WireSettings& wire = run.wire;
+    wire.type = std::clamp ((int) p[slot::wire], 0, 2);
+    wire.amount = p[slot::wireAmount];
+    wire.back = run.wireOn ? p[slot::wireBack] : 0.0f;
+    wire.buzzThreshold = 0.02f + 0.25f * (1.0f - wire.amount);
+    run.mixTarget = mixTarget;
+
+    // Body A can ring through the whole sub-block at once when nothing within it
+    // depends on its output: no WIRE BACK loop and no bow pressing against it.
+    const bool bowPressesBodyA = voice.striking && voice.striker == Voice::bow && mixTarget >= 1.0f;
+    const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
+    run.open = openLoop && voice.bodyAMix == mixTarget && ! bowPressesBodyA;
+    run.stepsA = run.stepsB = false;
+    if (! run.open)
+        return;
+
+    // The striker runs ahead; the sample from which it has stopped matters to the wire.
+    run.stoppedFrom = 0;
+    run.excited = voice.striking;
+    if (run.excited)
+    {
+        run.stoppedFrom = m;
+        for (int n = 0; n < m; ++n)
+        {
+            voice.excite (run.impulse[n], run.drive[n]);
+            if (! voice.striking && run.stoppedFrom == m)
+                run.stoppedFrom = n;
+        }
+    }
+
+    run.stepsA = mixTarget >= 1.0f;
+    run.stepsB = run.wireOn;
+    if (run.stepsA)
+        return;
+    // BODY A off lets the striker through at half level while body A's ring freezes.
+    if (run.excited)
+        for (int n = 0; n < m; ++n)
+            run.signal[n] = (run.impulse[n] + run.drive[n]) * 0.5f;
+    else
+        std::fill (run.signal, run.signal + m, 0.0f);
+}
+
+// Body B's impulse (into impulseB) and drive (into drive, which body A no longer
+// needs) from body A's signal, by wire type.
+void Engine::wireInputs (Voice& voice, VoiceRun& run, int m) noexcept
+{
+    const WireSettings& wire = run.wire;
+    if (wire.type == 0)
+    {
+        // LEAN only drives body B, with body A's signal.
+        const float gain = 3.0f * wire.amount;
+        for (int n = 0; n < m; ++n)
+            run.drive[n] = gain * run.signal[n];
+    }
+    else if (wire.type == 1)
+    {
+        const float sympathy = 0.7f * wire.amount;
+        const float gain = 2.0f * wire.amount;
+        for (int n = 0; n < m; ++n)
+        {
+            run.impulseB[n] = sympathy * (run.excited ? run.impulse[n] : 0.0f);
+            run.drive[n] = gain * run.signal[n];
+        }
+    }
+    else
+    {
+        for (int n = 0; n < m; ++n)
+            wireInto (wire, voice.wireRandom, run.signal[n], run.excited ? run.impulse[n] : 0.0f, run.impulseB[n],
+                      run.drive[n]);
+    }
+}
+
+void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
+{
+    // Bodies of two voices step side by side, and two such pairs at a time: none waits
+    // on another, where a body alone would leave the processor waiting on its own chain
+    // of results. A voice's B steps once its A has: first the A bodies, then the B
+    // bodies of voices whose A has stepped beside the A bodies still to step.
+    const auto impulseOf = [] (VoiceRun& run) { return run.excited ? run.impulse : nullptr; };
+    int withA[numVoices], withB[numVoices];
+    int countA = 0, countB = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (voiceRuns[i].open && voiceRuns[i].stepsA)
+            withA[countA++] = i;
+        if (voiceRuns[i].open && voiceRuns[i].stepsB)
+            withB[countB++] = i;
+    }
+
+    // A voice left over without a partner for its A steps its A and, when LEAN or
+    // SYMPATHY drive it, its B at once.
+    if (countA % 2 != 0)
+    {
+        const int alone = withA[countA - 1];
+        VoiceRun& run = voiceRuns[alone];
+        Voice& voice = *sounding[alone];
+        const WireSettings& wire = run.wire;
+        if (run.stepsB && wire.type != 2)
+        {
+            if (wire.type == 1)
+            {
+                const float sympathy = 0.7f * wire.amount;
+                for (int n = 0; n < m; ++n)
+                    run.impulseB[n] = sympathy * (run.excited ? run.impulse[n] : 0.0f);
+            }
+            const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
+            Body::stepWired (voice.bodyA, voice.bodyB, impulseOf (run), run.drive, wire.type == 1 ? run.impulseB : nullptr,
+                             gain, run.signal, run.y, m);
+            --countA;
+            countB = (int) (std::remove (withB, withB + countB, alone) - withB);
+        }
+    }
+
+    // Jobs go two voices at a time (the last of each kind perhaps alone); jobOfA[i] is the
+    // A job that steps voice i's A.
+    int jobOfA[numVoices];
+    std::fill_n (jobOfA, count, -1);
+    for (int k = 0; k < countA; ++k)
+        jobOfA[withA[k]] = k / 2;
+    const int jobsA = (countA + 1) / 2, jobsB = (countB + 1) / 2;
+    int nextA = 0, nextB = 0;
+
+    const auto runOf = [&] (bool bodyB, int voice) -> Body::Run
+    {
+        VoiceRun& run = voiceRuns[voice];
+        if (bodyB)
+            return { &sounding[voice]->bodyB, run.wire.type == 0 ? nullptr : run.impulseB, run.drive, run.y };
+        return { &sounding[voice]->bodyA, impulseOf (run), run.excited ? run.drive : nullptr, run.signal };
+    };
+
+    while (nextA < jobsA || nextB < jobsB)
+    {
+        // Up to two jobs whose bodies are free to step now: B jobs whose voices' A have
+        // stepped, else A jobs.
+        Body::Run jobs[2][2];
+        int sizes[2] = { 0, 0 };
+        int taken = 0;
+        const int steppedA = nextA;
+        while (taken < 2)
+        {
+            bool ready = nextB < jobsB;
+            for (int k = 2 * nextB; ready && k < std::min (countB, 2 * nextB + 2); ++k)
+                ready = jobOfA[withB[k]] < steppedA;
+            const bool bodyB = ready;
+            if (! bodyB && nextA >= jobsA)
+                break;
+            const int* inJob = bodyB ? withB : withA;
+            const int job = bodyB ? nextB++ : nextA++;
+            const int end = std::min (bodyB ? countB : countA, 2 * job + 2);
+            for (int k = 2 * job; k < end; ++k)
+            {
+                if (bodyB)
+                    wireInputs (*sounding[inJob[k]], voiceRuns[inJob[k]], m);
+                jobs[taken][sizes[taken]++] = runOf (bodyB, inJob[k]);
+            }
+            ++taken;
+        }
+        if (taken == 0)
+            break;
+
+        if (taken == 2 && sizes[0] == 2 && sizes[1] == 2)
+        {
+            Body::stepTwoPairs (jobs[0], jobs[1], m);
+            continue;
+        }
+        for (int t = 0; t < taken; ++t)
+        {
+            if (sizes[t] == 2)
+                Body::stepPaired (*jobs[t][0].body, *jobs[t][1].body, jobs[t][0].impulse, jobs[t][0].drive, jobs[t][1].impulse,
+                                  jobs[t][1].drive, jobs[t][0].out, jobs[t][1].out, m);
+            else
+                jobs[t][0].body->stepRun (jobs[t][0].impulse, jobs[t][0].drive, jobs[t][0].out, m);
+        }
+    }
+}
+
+void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, float* left, float* right,
+                          SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks, int m) noexcept
+{
+    const float* p = values + padParam (voice.pad, 0);
 
     alignas (64) float levelRun[subBlock], bLevelRun[subBlock], gainLeftRun[subBlock], gainRightRun[subBlock];
     const auto level = ramp::Values::of (levelRun, voice.levelNow, voice.levelTarget, voice.levelStep, voice.levelSteps, m);
@@ -644,28 +878,17 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         gainRight.perSample = gainRightRun;
     }
 
-    // Signal: the voice's x from the striker, both bodies and the wire.
-    const bool wireOn = p[slot::wireOn] > 0.5f;
-    WireSettings wire;
-    wire.type = std::clamp ((int) p[slot::wire], 0, 2);
-    wire.amount = p[slot::wireAmount];
-    wire.back = wireOn ? p[slot::wireBack] : 0.0f;
-    wire.buzzThreshold = 0.02f + 0.25f * (1.0f - wire.amount);
-
-    // Body A can ring through the whole sub-block at once when nothing within it
-    // depends on its output: no WIRE BACK loop and no bow pressing against it.
-    const bool bowPressesBodyA = voice.striking && voice.striker == Voice::bow && mixTarget >= 1.0f;
-    const bool openLoop = wire.back == 0.0f && voice.wireFeedback == 0.0f;
-
-    alignas (64) float signal[subBlock];
-    const bool steadyMix = voice.bodyAMix == mixTarget;
-    if (openLoop && steadyMix && ! bowPressesBodyA)
+    float* const signal = run.signal;
+    const float* bodyB = nullptr;
+    if (run.open)
     {
-        renderOpenLoop (voice, wireOn, wire, bLevel, mixTarget, signal, m);
+        bodyB = finishOpenLoop (voice, run, m);
     }
     else
     {
         // The BODY A switch's mix, sample by sample: it slews toward its target.
+        const float mixTarget = run.mixTarget;
+        const bool steadyMix = voice.bodyAMix == mixTarget;
         alignas (64) float mix[subBlock];
         for (int n = 0; n < m; ++n)
         {
@@ -674,22 +897,27 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
                                                             : std::max (mixTarget, voice.bodyAMix - rates.bodyAFade);
             mix[n] = voice.bodyAMix;
         }
-        renderClosedLoop (voice, wireOn, wire, bLevel, mix, signal, m);
+        renderClosedLoop (voice, run.wireOn, run.wire, bLevel, mix, signal, m);
     }
 
     // A bow or a breath pushes body A one way for as long as it lasts, and the body
     // turns the push into an offset that would eat the headroom; it leaves before the
     // level and the clip. The other strikers never carry one, and pass untouched.
     if (voice.striker == Voice::bow || voice.striker == Voice::breath || voice.offset != 0.0f)
+    {
+        if (bodyB != nullptr)
+            for (int n = 0; n < m; ++n)
+                signal[n] += bodyB[n] * bLevel[n];
+        bodyB = nullptr;
         takeOutOffset (voice.offset, rates.k5, signal, m);
+    }
 
     // Output: level, soft clip, pan into the mix and the sends; the audition voice
     // sends nothing.
-    const float spaceAmount = voice.audition ? 0.0f : p[slot::space];
-    const float echoAmount = voice.audition ? 0.0f : p[slot::echo];
+    VoiceMix mix { level, bLevel, gainLeft, gainRight, signal, bodyB, voice.audition ? 0.0f : p[slot::space],
+                   voice.audition ? 0.0f : p[slot::echo] };
     float loudest = 0.0f;
-    if (! chosenMixVoice() (level, signal, gainLeft, gainRight, spaceAmount, echoAmount,
-                            left, right, spaceOut, echoOut, m, loudest))
+    if (! chosenMixVoice() (mix, left, right, spaceOut, echoOut, m, loudest))
     {
         endVoice (voice);
         voice.wireLevel = 0.0f;
@@ -717,101 +945,27 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
         meterPeaks[voice.pad] = std::max (meterPeaks[voice.pad], peak);
 }
 
-void Engine::renderOpenLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,
-                             float mix, float* signal, int m) noexcept
+// The WIRE BACK limiter's bookkeeping over the sub-block; body B's output, which is
+// still to join the signal at its level, or null when the wire is off.
+const float* Engine::finishOpenLoop (Voice& voice, const VoiceRun& run, int m) noexcept
 {
-    // The striker runs ahead; the sample from which it has stopped matters to the wire.
-    alignas (64) float impulse[subBlock], drive[subBlock];
-    int stoppedFrom = 0;
-    const bool excited = voice.striking;
-    if (excited)
+    if (! run.wireOn)
     {
-        stoppedFrom = m;
-        for (int n = 0; n < m; ++n)
-        {
-            voice.excite (impulse[n], drive[n]);
-            if (! voice.striking && stoppedFrom == m)
-                stoppedFrom = n;
-        }
-    }
-
-    alignas (64) float impulseB[subBlock], driveB[subBlock], y[subBlock];
-    if (mix >= 1.0f && wireOn && wire.type != 2)
-    {
-        // LEAN and SYMPATHY drive body B with body A's signal: both bodies step at once.
-        if (wire.type == 1)
-        {
-            const float sympathy = 0.7f * wire.amount;
-            for (int n = 0; n < m; ++n)
-                impulseB[n] = sympathy * (excited ? impulse[n] : 0.0f);
-        }
-        const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
-        Body::stepWired (voice.bodyA, voice.bodyB, excited ? impulse : nullptr, drive, wire.type == 1 ? impulseB : nullptr,
-                         gain, signal, y, m);
-    }
-    else
-    {
-        if (mix >= 1.0f)
-        {
-            if (excited)
-                voice.bodyA.stepBlock (impulse, drive, signal, m);
-            else
-                voice.bodyA.ringBlock (signal, m);
-        }
-        else if (excited)
-        {
-            // BODY A off lets the striker through at half level while body A's ring freezes.
-            for (int n = 0; n < m; ++n)
-                signal[n] = (impulse[n] + drive[n]) * 0.5f;
-        }
-        else
-        {
-            std::fill (signal, signal + m, 0.0f);
-        }
-
-        if (! wireOn)
-        {
-            voice.wireFeedback = 0.0f;
-            return;
-        }
-
-        if (wire.type == 0)
-        {
-            // LEAN only drives body B, with body A's signal.
-            const float gain = 3.0f * wire.amount;
-            for (int n = 0; n < m; ++n)
-                driveB[n] = gain * signal[n];
-            voice.bodyB.driveBlock (driveB, y, m);
-        }
-        else
-        {
-            for (int n = 0; n < m; ++n)
-                wireInto (wire, voice.wireRandom, signal[n], excited ? impulse[n] : 0.0f, impulseB[n], driveB[n]);
-            voice.bodyB.stepBlock (impulseB, driveB, y, m);
-        }
+        voice.wireFeedback = 0.0f;
+        return nullptr;
     }
 
     // With no WIRE BACK and its limiter at rest, every sample would leave the loop's
     // state exactly as it is.
+    const WireSettings& wire = run.wire;
     const bool loopAtRest = wire.back == 0.0f && voice.wireLevel == 0.0f && voice.wireGainA == 1.0f
                          && voice.wireGainB == 1.0f && ! voice.wireHot;
     if (loopAtRest)
-    {
         voice.wireFeedback = 0.0f;
-        if (bLevel.perSample == nullptr)
-            for (int n = 0; n < m; ++n)
-                signal[n] += y[n] * bLevel.steady;
-        else
-            for (int n = 0; n < m; ++n)
-                signal[n] += y[n] * bLevel.perSample[n];
-        return;
-    }
-
-    for (int n = 0; n < m; ++n)
-    {
-        wireBack (voice, y[n], wire.back, n >= stoppedFrom);
-        signal[n] += y[n] * bLevel[n];
-    }
+    else
+        for (int n = 0; n < m; ++n)
+            wireBack (voice, run.y[n], wire.back, n >= run.stoppedFrom);
+    return run.y;
 }
 
 void Engine::renderClosedLoop (Voice& voice, bool wireOn, const WireSettings& wire, const ramp::Values& bLevel,

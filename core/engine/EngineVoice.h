@@ -78,9 +78,12 @@ struct EngineVoice
     struct SetupInputs
     {
         float parameters[slotsPerPad];
-        float noteHz, position, pitch;
-        std::int32_t pad, keys, audition, released, choked, auditionBody;
-        std::uint32_t partA, partB;
+        struct Own // the voice's own
+        {
+            float noteHz, position, pitch;
+            std::int32_t pad, keys, audition, released, choked, auditionBody;
+            std::uint32_t partA, partB;
+        } own;
     };
     static_assert (sizeof (SetupInputs) == (slotsPerPad + 3 + 6 + 2) * 4);
     SetupInputs setupInputs {};

@@ -591,6 +591,238 @@ namespace
             wiredWideOf<exciteA, exciteB, false> (a, b, impulseA, driveA, impulseB, gainB, signal, y, length);
     }
 
+    // Two bodies with no tie between them (of two voices), side by side as WiredModes
+    // holds A and B, each excited by its own impulse and drive, in the same pass and
+    // with no lag: the one form of excitation that covers both, with -0 gains and +0
+    // excitation in the half of a body that lacks a part of it.
+    template <int vectors, Excitation form, bool sameGroups>
+    struct PairedModes
+    {
+        static constexpr __mmask16 laneX = 0x00ff, laneY = 0xff00;
+
+        Sixteen pr[vectors], pim[vectors], sg[vectors], dg[vectors], re[vectors], im[vectors];
+        __mmask16 counted[vectors];
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline PairedModes (const EngineBody& x, bool struckX,
+                                                                               bool drivenX, const EngineBody& y,
+                                                                               bool struckY, bool drivenY) noexcept
+        {
+            using Wired = WiredModes<1, none, none, true>;
+            const int groupsX = x.steppedModes() / lanes, groupsY = y.steppedModes() / lanes;
+#pragma GCC unroll 4
+            for (int k = 0; k < vectors; ++k)
+            {
+                const int at = k * lanes;
+                pr[k] = Wired::pair (x.poleRe + at, y.poleRe + at);
+                pim[k] = Wired::pair (x.poleIm + at, y.poleIm + at);
+                if constexpr (form == strikeAndDrive)
+                    sg[k] = Wired::gains (x.strikeGain + at, struckX, y.strikeGain + at, struckY);
+                if constexpr (form != none)
+                    dg[k] = Wired::gains (x.driveGain + at, drivenX, y.driveGain + at, drivenY);
+                re[k] = Wired::pair (x.stateRe + at, y.stateRe + at);
+                im[k] = Wired::pair (x.stateIm + at, y.stateIm + at);
+                counted[k] = (__mmask16) ((k < groupsX ? laneX : 0) | (k < groupsY ? laneY : 0));
+            }
+        }
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline void keep (EngineBody& x, EngineBody& y) const noexcept
+        {
+#pragma GCC unroll 4
+            for (int k = 0; k < vectors; ++k)
+            {
+                const int at = k * lanes;
+                *reinterpret_cast<Eight*> (x.stateRe + at) = __builtin_shufflevector (re[k], re[k], 0, 1, 2, 3, 4, 5, 6, 7);
+                *reinterpret_cast<Eight*> (x.stateIm + at) = __builtin_shufflevector (im[k], im[k], 0, 1, 2, 3, 4, 5, 6, 7);
+                *reinterpret_cast<Eight*> (y.stateRe + at) = __builtin_shufflevector (re[k], re[k], 8, 9, 10, 11, 12, 13, 14, 15);
+                *reinterpret_cast<Eight*> (y.stateIm + at) = __builtin_shufflevector (im[k], im[k], 8, 9, 10, 11, 12, 13, 14, 15);
+            }
+        }
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline void step (const Sixteen& kick, const Sixteen& push,
+                                                                             Sixteen& total) noexcept
+        {
+#pragma GCC unroll 4
+            for (int k = 0; k < vectors; ++k)
+            {
+                advance<form> (pr[k], pim[k], sg[k], dg[k], re[k], im[k], kick, push);
+                if (k == 0)
+                    total = im[k];
+                else if constexpr (sameGroups)
+                    total = total + im[k];
+                else
+                    total = (Sixteen) _mm512_mask_add_ps ((__m512) total, counted[k], (__m512) total, (__m512) im[k]);
+            }
+        }
+    };
+
+    // x's value of sample s in the lower half, y's in the upper.
+    __attribute__ ((target ("avx512f"), always_inline)) inline Sixteen halves (const float* x, const float* y, int s) noexcept
+    {
+        return (Sixteen) _mm512_mask_broadcastss_ps (_mm512_set1_ps (x[s]), 0xff00, _mm_load_ss (y + s));
+    }
+
+    alignas (64) constexpr float silentRun[64] {};
+
+    template <int vectors, Excitation form, bool sameGroups>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWide (EngineBody& x, EngineBody& y,
+                                                                               const float* impulseX, const float* driveX,
+                                                                               const float* impulseY, const float* driveY,
+                                                                               float* outX, float* outY, int length) noexcept
+    {
+        PairedModes<vectors, form, sameGroups> modes (x, impulseX != nullptr, driveX != nullptr, y, impulseY != nullptr,
+                                                      driveY != nullptr);
+        const float* const kickX = impulseX != nullptr ? impulseX : silentRun;
+        const float* const kickY = impulseY != nullptr ? impulseY : silentRun;
+        const float* const pushX = driveX != nullptr ? driveX : silentRun;
+        const float* const pushY = driveY != nullptr ? driveY : silentRun;
+        Sixteen kick {}, push {};
+        int s = 0;
+        for (; s + 2 <= length; s += 2)
+        {
+            Sixteen first, second;
+            if constexpr (form == strikeAndDrive)
+                kick = halves (kickX, kickY, s);
+            if constexpr (form != none)
+                push = halves (pushX, pushY, s);
+            modes.step (kick, push, first);
+            if constexpr (form == strikeAndDrive)
+                kick = halves (kickX, kickY, s + 1);
+            if constexpr (form != none)
+                push = halves (pushX, pushY, s + 1);
+            modes.step (kick, push, second);
+            addLanesOfQuarters (first, second, outX + s, outY + s);
+        }
+        if (s < length)
+        {
+            Sixteen total;
+            if constexpr (form == strikeAndDrive)
+                kick = halves (kickX, kickY, s);
+            if constexpr (form != none)
+                push = halves (pushX, pushY, s);
+            modes.step (kick, push, total);
+            addLanesOfHalves (total, outX[s], outY[s]);
+        }
+        modes.keep (x, y);
+    }
+
+    template <Excitation form, bool sameGroups>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWideOf (EngineBody& x, EngineBody& y,
+                                                                                 const float* impulseX, const float* driveX,
+                                                                                 const float* impulseY, const float* driveY,
+                                                                                 float* outX, float* outY, int length) noexcept
+    {
+        switch (std::max (x.steppedModes(), y.steppedModes()) / lanes)
+        {
+            case 4: pairedWide<4, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+            case 3: pairedWide<3, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+            case 2: pairedWide<2, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+            default: pairedWide<1, form, sameGroups> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length); return;
+        }
+    }
+
+    template <Excitation form>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWideAB (EngineBody& x, EngineBody& y,
+                                                                                 const float* impulseX, const float* driveX,
+                                                                                 const float* impulseY, const float* driveY,
+                                                                                 float* outX, float* outY, int length) noexcept
+    {
+        if (x.steppedModes() == y.steppedModes())
+            pairedWideOf<form, true> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+        else
+            pairedWideOf<form, false> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+    }
+
+    // Two pairs' excitations and outputs, as pairedWide takes them for one pair.
+    struct PairRun
+    {
+        const float* kickX;
+        const float* kickY;
+        const float* pushX;
+        const float* pushY;
+        float* outX;
+        float* outY;
+    };
+
+    __attribute__ ((always_inline)) inline PairRun pairRunOf (const BodyRun& x, const BodyRun& y) noexcept
+    {
+        return { x.impulse != nullptr ? x.impulse : silentRun, y.impulse != nullptr ? y.impulse : silentRun,
+                 x.drive != nullptr ? x.drive : silentRun, y.drive != nullptr ? y.drive : silentRun, x.out, y.out };
+    }
+
+    template <Excitation form>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void excitePair (const PairRun& run, int s, Sixteen& kick,
+                                                                               Sixteen& push) noexcept
+    {
+        if constexpr (form == strikeAndDrive)
+            kick = halves (run.kickX, run.kickY, s);
+        if constexpr (form != none)
+            push = halves (run.pushX, run.pushY, s);
+    }
+
+    // Two pairs of bodies in one loop: with three groups or fewer a pair's chain from
+    // one sample to the next is longer than its own work takes, which the other pair's
+    // work then fills.
+    template <int vectors, Excitation formP, Excitation formQ>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWide (const BodyRun (&p)[2],
+                                                                                 const BodyRun (&q)[2],
+                                                                                 int length) noexcept
+    {
+        PairedModes<vectors, formP, false> modesP (*p[0].body, p[0].impulse != nullptr, p[0].drive != nullptr, *p[1].body,
+                                                   p[1].impulse != nullptr, p[1].drive != nullptr);
+        PairedModes<vectors, formQ, false> modesQ (*q[0].body, q[0].impulse != nullptr, q[0].drive != nullptr, *q[1].body,
+                                                   q[1].impulse != nullptr, q[1].drive != nullptr);
+        const PairRun runP = pairRunOf (p[0], p[1]), runQ = pairRunOf (q[0], q[1]);
+        Sixteen kickP {}, pushP {}, kickQ {}, pushQ {};
+        int s = 0;
+        for (; s + 2 <= length; s += 2)
+        {
+            Sixteen firstP, secondP, firstQ, secondQ;
+            excitePair<formP> (runP, s, kickP, pushP);
+            modesP.step (kickP, pushP, firstP);
+            excitePair<formQ> (runQ, s, kickQ, pushQ);
+            modesQ.step (kickQ, pushQ, firstQ);
+            excitePair<formP> (runP, s + 1, kickP, pushP);
+            modesP.step (kickP, pushP, secondP);
+            excitePair<formQ> (runQ, s + 1, kickQ, pushQ);
+            modesQ.step (kickQ, pushQ, secondQ);
+            addLanesOfQuarters (firstP, secondP, runP.outX + s, runP.outY + s);
+            addLanesOfQuarters (firstQ, secondQ, runQ.outX + s, runQ.outY + s);
+        }
+        if (s < length)
+        {
+            Sixteen totalP, totalQ;
+            excitePair<formP> (runP, s, kickP, pushP);
+            modesP.step (kickP, pushP, totalP);
+            excitePair<formQ> (runQ, s, kickQ, pushQ);
+            modesQ.step (kickQ, pushQ, totalQ);
+            addLanesOfHalves (totalP, runP.outX[s], runP.outY[s]);
+            addLanesOfHalves (totalQ, runQ.outX[s], runQ.outY[s]);
+        }
+        modesP.keep (*p[0].body, *p[1].body);
+        modesQ.keep (*q[0].body, *q[1].body);
+    }
+
+    __attribute__ ((always_inline)) inline Excitation formOf (const BodyRun& x, const BodyRun& y) noexcept
+    {
+        if (x.impulse != nullptr || y.impulse != nullptr)
+            return strikeAndDrive;
+        if (x.drive != nullptr || y.drive != nullptr)
+            return driveOnly;
+        return none;
+    }
+
+    template <Excitation formP, Excitation formQ>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWideOf (const BodyRun (&p)[2], const BodyRun (&q)[2],
+                                                                                   int groups, int length) noexcept
+    {
+        switch (groups)
+        {
+            case 3: twoPairsWide<3, formP, formQ> (p, q, length); return;
+            case 2: twoPairsWide<2, formP, formQ> (p, q, length); return;
+            default: twoPairsWide<1, formP, formQ> (p, q, length); return;
+        }
+    }
+
     // The bodies one after the other.
     template <typename Separate>
     __attribute__ ((always_inline)) inline void wiredInTurn (const Separate& kernels, EngineBody& a, EngineBody& b,
@@ -609,6 +841,26 @@ namespace
             kernels.step (b, impulseB, driveB, y, length);
         else
             kernels.drive (b, driveB, y, length);
+    }
+
+    // Two bodies one after the other, each by the kernel its excitation calls for.
+    template <typename Separate>
+    __attribute__ ((always_inline)) inline void pairedInTurn (const Separate& kernels, EngineBody& x, EngineBody& y,
+                                                              const float* impulseX, const float* driveX,
+                                                              const float* impulseY, const float* driveY, float* outX,
+                                                              float* outY, int length) noexcept
+    {
+        const auto one = [&] (EngineBody& body, const float* impulse, const float* drive, float* out)
+        {
+            if (impulse != nullptr)
+                kernels.step (body, impulse, drive, out, length);
+            else if (drive != nullptr)
+                kernels.drive (body, drive, out, length);
+            else
+                kernels.ring (body, out, length);
+        };
+        one (x, impulseX, driveX, outX);
+        one (y, impulseY, driveY, outY);
     }
 
     // Each clone's three kernels over one body: sixteen SSE registers of four lanes hold
@@ -670,6 +922,90 @@ namespace
         wiredInTurn (Separate { stepAvx2, driveAvx2, ringAvx2 }, a, b, impulseA, driveA, impulseB, gainB, signal, y, length);
     }
 
+    void pairedBaseline (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX, const float* impulseY,
+                         const float* driveY, float* outX, float* outY, int length) noexcept
+    {
+        pairedInTurn (Separate { stepBaseline, driveBaseline, ringBaseline }, x, y, impulseX, driveX, impulseY, driveY,
+                      outX, outY, length);
+    }
+
+    void pairedAvx2 (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX, const float* impulseY,
+                     const float* driveY, float* outX, float* outY, int length) noexcept
+    {
+        pairedInTurn (Separate { stepAvx2, driveAvx2, ringAvx2 }, x, y, impulseX, driveX, impulseY, driveY, outX, outY,
+                      length);
+    }
+
+    __attribute__ ((target ("avx512f"))) void pairedAvx512 (EngineBody& x, EngineBody& y, const float* impulseX,
+                                                           const float* driveX, const float* impulseY,
+                                                           const float* driveY, float* outX, float* outY,
+                                                           int length) noexcept
+    {
+        if (length <= 0)
+            return;
+        if (x.count == 0 || y.count == 0)
+        {
+            pairedInTurn (Separate { stepAvx512, driveAvx512, ringAvx512 }, x, y, impulseX, driveX, impulseY, driveY,
+                          outX, outY, length);
+            return;
+        }
+        if (impulseX != nullptr || impulseY != nullptr)
+            pairedWideAB<strikeAndDrive> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+        else if (driveX != nullptr || driveY != nullptr)
+            pairedWideAB<driveOnly> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+        else
+            pairedWideAB<none> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
+    }
+
+    __attribute__ ((target ("avx512f"))) void twoPairsAvx512 (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
+    {
+        if (length <= 0)
+            return;
+        int groups = 0;
+        bool empty = false;
+        for (const auto* run : { &p[0], &p[1], &q[0], &q[1] })
+        {
+            groups = std::max (groups, run->body->steppedModes() / lanes);
+            empty = empty || run->body->count == 0;
+        }
+        // Four groups a pair keep the processor busy on their own, and take all the registers.
+        if (groups > 3 || empty)
+        {
+            pairedAvx512 (*p[0].body, *p[1].body, p[0].impulse, p[0].drive, p[1].impulse, p[1].drive, p[0].out, p[1].out, length);
+            pairedAvx512 (*q[0].body, *q[1].body, q[0].impulse, q[0].drive, q[1].impulse, q[1].drive, q[0].out, q[1].out, length);
+            return;
+        }
+        const auto withP = [&]<Excitation formP> () __attribute__ ((target ("avx512f"), always_inline))
+        {
+            switch (formOf (q[0], q[1]))
+            {
+                case none: twoPairsWideOf<formP, none> (p, q, groups, length); return;
+                case driveOnly: twoPairsWideOf<formP, driveOnly> (p, q, groups, length); return;
+                case strikeAndDrive: twoPairsWideOf<formP, strikeAndDrive> (p, q, groups, length); return;
+            }
+        };
+        switch (formOf (p[0], p[1]))
+        {
+            case none: withP.template operator()<none>(); return;
+            case driveOnly: withP.template operator()<driveOnly>(); return;
+            case strikeAndDrive: withP.template operator()<strikeAndDrive>(); return;
+        }
+    }
+
+    void twoPairsBaseline (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
+    {
+        for (const auto* pair : { &p, &q })
+            pairedBaseline (*(*pair)[0].body, *(*pair)[1].body, (*pair)[0].impulse, (*pair)[0].drive, (*pair)[1].impulse,
+                            (*pair)[1].drive, (*pair)[0].out, (*pair)[1].out, length);
+    }
+
+    void twoPairsAvx2 (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
+    {
+        for (const auto* pair : { &p, &q })
+            pairedAvx2 (*(*pair)[0].body, *(*pair)[1].body, (*pair)[0].impulse, (*pair)[0].drive, (*pair)[1].impulse,
+                        (*pair)[1].drive, (*pair)[0].out, (*pair)[1].out, length);
+    }
+
     __attribute__ ((target ("avx512f"))) void wiredAvx512 (EngineBody& a, EngineBody& b, const float* impulseA,
                                                           const float* driveA, const float* impulseB, float gainB,
                                                           float* signal, float* y, int length) noexcept
@@ -701,9 +1037,9 @@ namespace
     }
 } // namespace
 
-const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline };
-const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2 };
-const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512 };
+const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline, pairedBaseline, twoPairsBaseline };
+const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2, pairedAvx2, twoPairsAvx2 };
+const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512, pairedAvx512, twoPairsAvx512 };
 
 const Kernels& of (dsp::Clone clone) noexcept
 {

@@ -11,6 +11,8 @@
 namespace vesk::tolvane::modes
 {
 
+using BodyRun = EngineBody::Run;
+
 // impulse and drive read `length` samples (at most 64); out receives the body's output.
 struct Kernels
 {
@@ -24,6 +26,14 @@ struct Kernels
     // output, y B's.
     void (*wired) (EngineBody& a, EngineBody& b, const float* impulseA, const float* driveA, const float* impulseB,
                    float gainB, float* signal, float* y, int length) noexcept;
+
+    // Two bodies with no tie between them, each as step (impulse and drive given),
+    // drive (drive alone) or ring (neither) would leave it, done at once.
+    void (*paired) (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX, const float* impulseY,
+                    const float* driveY, float* outX, float* outY, int length) noexcept;
+
+    // Two pairs of bodies, none tied to another, each pair as paired steps it.
+    void (*twoPairs) (const BodyRun (&first)[2], const BodyRun (&second)[2], int length) noexcept;
 };
 
 extern const Kernels baseline; // any x86-64

@@ -8,6 +8,9 @@ using namespace vesk::tolvane;
 
 void VeskTolvaneProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    // Every value read afresh, then as the block reads them.
+    treeValues.readAll (values.data());
+    valuesOverwritten = false;
     snapshotValues();
     engineA.prepare (sampleRate, maximumBlockSize);
     filteredMidi.ensureSize (midiFilterRoom);
@@ -28,6 +31,7 @@ void VeskTolvaneProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
         takeBuffer.setSize (2, takeLength);
     takeWritten = 0;
     takeState = 0;
+    decaySamples = -1;
     const int captureLength = juce::jmax (8192, 2 * maximumBlockSize);
     if (capture.getNumChannels() != 2 || capture.getNumSamples() != captureLength)
         capture.setSize (2, captureLength);
@@ -55,11 +59,14 @@ void VeskTolvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto transport = makeTransport();
 
     const bool vaiven = values[global::vaivenOn] >= 0.5f;
+    valuesOverwritten = vaiven; // the crossing blends them in place
     if (! vaiven)
     {
-        ferry.vaivenPosition = juce::jlimit (0.0f, 1.0f, values[global::vaivenPos]);
-        ferry.vaivenPuck[0] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadX]);
-        ferry.vaivenPuck[1] = juce::jlimit (0.0f, 1.0f, values[global::vaivenPadY]);
+        // Each is read on its own, as the crossing stores them: no fence is needed.
+        const auto relaxed = std::memory_order_relaxed;
+        ferry.vaivenPosition.store (juce::jlimit (0.0f, 1.0f, values[global::vaivenPos]), relaxed);
+        ferry.vaivenPuck[0].store (juce::jlimit (0.0f, 1.0f, values[global::vaivenPadX]), relaxed);
+        ferry.vaivenPuck[1].store (juce::jlimit (0.0f, 1.0f, values[global::vaivenPadY]), relaxed);
     }
 
     if (buffer.getNumChannels() > 0) // with no channel at all there is nowhere to render
@@ -93,8 +100,8 @@ void VeskTolvaneProcessor::renderAlone (juce::AudioBuffer<float>& output, const 
 
 void VeskTolvaneProcessor::snapshotValues() noexcept
 {
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = raw[i]->load (std::memory_order_relaxed);
+    treeValues.update (values.data(), valuesOverwritten);
+    valuesOverwritten = false;
     // What MIDI moved, before the tree's values have heard of it.
     midiMoves.overlay (values.data(), (int) values.size());
 }

@@ -2,6 +2,9 @@
 #include "ui/history/HistoryPanel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace vesk::tolvane
 {
@@ -23,6 +26,7 @@ MidiMoves::MidiMoves (juce::AudioProcessor& processorToWatch, juce::AudioProcess
             {
                 targets[(size_t) index] = ranged;
                 raw[(size_t) index] = parameters.getRawParameterValue (ranged->paramID);
+                floats[(size_t) index] = dynamic_cast<juce::AudioParameterFloat*> (ranged);
             }
 
     processor.addListener (this);
@@ -43,29 +47,59 @@ void MidiMoves::setFromMidi (int target, juce::RangedAudioParameter& parameter, 
     if (target < 0 || target >= numTargets || targets[(size_t) target] != &parameter)
         return;
 
-    const float before = parameter.getValue();
+    const auto t = (size_t) target;
+    auto* asFloat = floats[t];
+    auto& last = lastSet[t];
+    const float before = asFloat != nullptr && asFloat->get() == last.own ? last.normalised : parameter.getValue();
     parameter.setValue (normalised);
-    if (parameter.getValue() == before)
+    float after;
+    if (asFloat != nullptr)
+    {
+        // getValue(), from one read of the value it converts.
+        const float own = asFloat->get();
+        after = asFloat->convertTo0to1 (own);
+        last = { own, after };
+    }
+    else
+    {
+        after = parameter.getValue();
+    }
+    if (after == before)
         return;
 
-    const auto t = (size_t) target;
-    latest[t].store (parameter.getValue(), std::memory_order_relaxed);
+    latest[t].store (after, std::memory_order_relaxed);
     // The values first: whoever sees the count sees them.
-    moves[t].store (moves[t].load (std::memory_order_relaxed) + 1, std::memory_order_release);
+    auto& moved = counts[t].moves;
+    moved.store (moved.load (std::memory_order_relaxed) + 1, std::memory_order_release);
     if (! isWaiting[t])
     {
         isWaiting[t] = true;
-        waiting[(size_t) numWaiting++] = (std::uint16_t) target;
+        // Not a number: the first overlay works the value out.
+        waiting[(size_t) numWaiting++] = { target, floats[t], std::numeric_limits<float>::quiet_NaN(), 0.0f };
     }
     untold.store (true, std::memory_order_release);
 }
 
 void MidiMoves::overlay (float* values, int count) noexcept
 {
+    // No telling since the last overlay, which kept only the parameters whose moves were
+    // not all told: none of them is told now, and their counts, scattered by parameter,
+    // need not be read.
+    const auto tellingsNow = tellings.load (std::memory_order_acquire);
+    if (tellingsNow == tellingsSeen)
+    {
+        for (int k = 0; k < numWaiting; ++k)
+            if (auto& entry = waiting[(size_t) k]; entry.target < count)
+                values[entry.target] = current (entry);
+        return;
+    }
+    tellingsSeen = tellingsNow;
+
     for (int k = 0; k < numWaiting;)
     {
-        const auto t = (size_t) waiting[(size_t) k];
-        const bool toldAll = told[t].load (std::memory_order_acquire) == moves[t].load (std::memory_order_relaxed);
+        auto& entry = waiting[(size_t) k];
+        const auto t = (size_t) entry.target;
+        const bool toldAll = counts[t].told.load (std::memory_order_acquire) == counts[t].moves.load (std::memory_order_relaxed);
         if (t < (size_t) count)
         {
             // Once told, the tree's raw value holds the move (it was written before the
@@ -73,7 +107,7 @@ void MidiMoves::overlay (float* values, int count) noexcept
             if (toldAll)
                 values[t] = raw[t]->load (std::memory_order_relaxed);
             else
-                values[t] = targets[t]->convertFrom0to1 (targets[t]->getValue());
+                values[t] = current (entry);
         }
 
         if (toldAll)
@@ -88,6 +122,31 @@ void MidiMoves::overlay (float* values, int count) noexcept
     }
 }
 
+float MidiMoves::current (Waiting& entry) noexcept
+{
+    auto* parameter = entry.asFloat;
+    if (parameter == nullptr)
+    {
+        auto* other = targets[(size_t) entry.target];
+        return other->convertFrom0to1 (other->getValue());
+    }
+
+    // The parameter's value through getValue() and back, as the tree would hold it.
+    // Most often it still holds what MIDI set last, whose getValue() setFromMidi has
+    // worked out already: the same bits give the same conversion.
+    const float own = parameter->get();
+    if (! (own == entry.from))
+    {
+        const auto& last = lastSet[(size_t) entry.target];
+        const float normalised = std::bit_cast<std::uint32_t> (own) == std::bit_cast<std::uint32_t> (last.own)
+                                     ? last.normalised
+                                     : parameter->convertTo0to1 (own);
+        entry.from = own;
+        entry.handed = parameter->convertFrom0to1 (normalised);
+    }
+    return entry.handed;
+}
+
 void MidiMoves::tell()
 {
     // Listeners and the marks are the message thread's; a host that saves the state
@@ -97,8 +156,8 @@ void MidiMoves::tell()
 
     for (size_t t = 0; t < targets.size(); ++t)
     {
-        const auto moved = moves[t].load (std::memory_order_acquire);
-        if (targets[t] == nullptr || moved == told[t].load (std::memory_order_relaxed))
+        const auto moved = counts[t].moves.load (std::memory_order_acquire);
+        if (targets[t] == nullptr || moved == counts[t].told.load (std::memory_order_relaxed))
             continue;
 
         // The parameter's value now, which is at least as new as the moves counted. It
@@ -110,8 +169,10 @@ void MidiMoves::tell()
         }
         if (now == latest[t].load (std::memory_order_relaxed))
             marked[t].store (true);
-        told[t].store (moved, std::memory_order_release);
+        counts[t].told.store (moved, std::memory_order_release);
     }
+    // After the counts: an overlay that sees this sees them.
+    tellings.fetch_add (1, std::memory_order_release);
 }
 
 void MidiMoves::mark (int index) noexcept

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace vesk::tolvane
 {
@@ -111,17 +112,51 @@ private:
 
     // Moves MIDI made (the audio thread counts them) and how many of them the listeners
     // were told of (the message thread); a parameter whose two differ holds a value the
-    // tree's raw value does not have yet.
-    std::array<std::atomic<std::uint32_t>, numTargets> moves {};
-    std::array<std::atomic<std::uint32_t>, numTargets> told {};
+    // tree's raw value does not have yet. Side by side, as both are read together.
+    struct Counts
+    {
+        std::atomic<std::uint32_t> moves { 0 }, told { 0 };
+    };
+    std::array<Counts, numTargets> counts {};
+    // How often the listeners were told (the message thread counts), and the count the
+    // last overlay saw (the audio thread's own): while the two agree, no waiting
+    // parameter has been told since.
+    std::atomic<std::uint32_t> tellings { 0 };
+    std::uint32_t tellingsSeen = ~std::uint32_t {};
     std::array<std::atomic<float>, numTargets> latest {}; // the last value MIDI set, normalised
     std::atomic<bool> untold { false };
 
+    // The float parameters among the targets (null for the others), whose own value
+    // is read without converting it.
+    std::array<juce::AudioParameterFloat*, numTargets> floats {};
+
+    // For each float parameter, the value MIDI last set (normalised) and the parameter's
+    // own value then: while it holds that value, getValue() would give the one MIDI set.
+    // The audio thread's own.
+    struct LastSet
+    {
+        float own = std::numeric_limits<float>::quiet_NaN(); // nothing set yet
+        float normalised = 0.0f;
+    };
+    std::array<LastSet, numTargets> lastSet {};
+
     // The audio thread's own list of the parameters it moved whose listeners may not
-    // have been told yet, so overlay() looks at those alone.
-    std::array<std::uint16_t, numTargets> waiting {};
+    // have been told yet, so overlay() looks at those alone. A float parameter's entry
+    // keeps what the block was last handed for it: that follows from the parameter's
+    // own value alone, so it is worked out again only when the value changes.
+    struct Waiting
+    {
+        int target = 0;
+        juce::AudioParameterFloat* asFloat = nullptr;
+        float from = 0.0f; // the parameter's own value, in its units; not a number at first
+        float handed = 0.0f;
+    };
+    std::array<Waiting, numTargets> waiting {};
     std::array<bool, numTargets> isWaiting {};
     int numWaiting = 0;
+
+    // Audio thread: the value a waiting parameter holds now, in its units.
+    float current (Waiting& entry) noexcept;
 
     bool telling = false;
     bool pressHeld = false;

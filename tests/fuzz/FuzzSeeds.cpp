@@ -18,7 +18,7 @@ using namespace vesk::tolvane;
 
 namespace
 {
-juce::File target (const juce::File& root, const char* name)
+juce::File seedFolder (const juce::File& root, const char* name)
 {
     auto folder = root.getChildFile (name);
     folder.createDirectory();
@@ -69,8 +69,8 @@ int main (int argc, char** argv)
     const juce::File root = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
 
     const auto& parts = getFactoryParts();
-    const auto texts = target (root, "part_text");
-    const auto files = target (root, "part_file");
+    const auto texts = seedFolder (root, "part_text");
+    const auto files = seedFolder (root, "part_file");
     for (size_t i = 0; i < parts.size(); i += 6)
     {
         texts.getChildFile ("factory" + juce::String ((int) i)).replaceWithText (toText (parts[i].part));
@@ -84,24 +84,24 @@ int main (int argc, char** argv)
     juce::OggVorbisAudioFormat ogg;
     const auto mono = bell (8000.0, 1, 1600), stereo = bell (11025.0, 2, 2205);
     bool written = true;
-    written &= writeAudioFile (wav, target (root, "analyse_wav").getChildFile ("mono16.wav"), mono, 8000.0, 16);
-    written &= writeAudioFile (wav, target (root, "analyse_wav").getChildFile ("stereo24.wav"), stereo, 11025.0, 24);
-    written &= writeAudioFile (wav, target (root, "analyse_wav").getChildFile ("float.wav"), mono, 8000.0, 32);
-    written &= writeAudioFile (aiff, target (root, "analyse_aiff").getChildFile ("mono16.aiff"), mono, 8000.0, 16);
-    written &= writeAudioFile (aiff, target (root, "analyse_aiff").getChildFile ("stereo24.aiff"), stereo, 11025.0, 24);
-    written &= writeAudioFile (flac, target (root, "analyse_flac").getChildFile ("mono16.flac"), mono, 8000.0, 16);
-    written &= writeAudioFile (flac, target (root, "analyse_flac").getChildFile ("stereo24.flac"), stereo, 11025.0, 24);
-    written &= writeAudioFile (ogg, target (root, "analyse_ogg").getChildFile ("mono.ogg"), mono, 8000.0, 16, 2);
-    written &= writeAudioFile (ogg, target (root, "analyse_ogg").getChildFile ("stereo.ogg"), stereo, 11025.0, 16, 2);
-    writeSilentMp3 (target (root, "analyse_mp3").getChildFile ("silence.mp3"), 8);
+    written &= writeAudioFile (wav, seedFolder (root, "analyse_wav").getChildFile ("mono16.wav"), mono, 8000.0, 16);
+    written &= writeAudioFile (wav, seedFolder (root, "analyse_wav").getChildFile ("stereo24.wav"), stereo, 11025.0, 24);
+    written &= writeAudioFile (wav, seedFolder (root, "analyse_wav").getChildFile ("float.wav"), mono, 8000.0, 32);
+    written &= writeAudioFile (aiff, seedFolder (root, "analyse_aiff").getChildFile ("mono16.aiff"), mono, 8000.0, 16);
+    written &= writeAudioFile (aiff, seedFolder (root, "analyse_aiff").getChildFile ("stereo24.aiff"), stereo, 11025.0, 24);
+    written &= writeAudioFile (flac, seedFolder (root, "analyse_flac").getChildFile ("mono16.flac"), mono, 8000.0, 16);
+    written &= writeAudioFile (flac, seedFolder (root, "analyse_flac").getChildFile ("stereo24.flac"), stereo, 11025.0, 24);
+    written &= writeAudioFile (ogg, seedFolder (root, "analyse_ogg").getChildFile ("mono.ogg"), mono, 8000.0, 16, 2);
+    written &= writeAudioFile (ogg, seedFolder (root, "analyse_ogg").getChildFile ("stereo.ogg"), stereo, 11025.0, 16, 2);
+    writeSilentMp3 (seedFolder (root, "analyse_mp3").getChildFile ("silence.mp3"), 8);
 
     const auto& bounds = getParamBounds();
-    target (root, "engine_values").getChildFile ("defaults").replaceWithData (bounds.fallback, sizeof (bounds.fallback));
-    target (root, "engine_values").getChildFile ("highest").replaceWithData (bounds.hi, sizeof (bounds.hi));
+    seedFolder (root, "engine_values").getChildFile ("defaults").replaceWithData (bounds.fallback, sizeof (bounds.fallback));
+    seedFolder (root, "engine_values").getChildFile ("highest").replaceWithData (bounds.hi, sizeof (bounds.hi));
 
     // Controller maps: every key of the format, the three kinds of control, templates
     // for every product and for this one, and the numbers the framework's parser wraps.
-    const auto maps = target (root, "controller_map");
+    const auto maps = seedFolder (root, "controller_map");
     maps.getChildFile ("desk.veskmap").replaceWithText (R"({ "veskmap": 1, "name": "Desk",
   "controller": { "channel": 2, "controls": [
     { "id": "knob", "cc": 20 }, { "id": "fine", "cc": 1, "mode": "14bit" },
@@ -128,8 +128,8 @@ int main (int argc, char** argv)
     templates[1].c = { "p1Level", "p2Level", "p3Level", "p4Level" };
     templates[1].down = { true, false, true, false };
     templates[2].name = juce::String::fromUTF8 ("caf\xc3\xa9 & <friends> \"2\"");
-    vesk::pad::writeTemplateFile (templates, target (root, "pad_templates").getChildFile ("Pad Templates.xml"));
-    vesk::pad::writeTemplateFile ({}, target (root, "pad_templates").getChildFile ("empty.xml"));
+    vesk::pad::writeTemplateFile (templates, seedFolder (root, "pad_templates").getChildFile ("Pad Templates.xml"));
+    vesk::pad::writeTemplateFile ({}, seedFolder (root, "pad_templates").getChildFile ("empty.xml"));
 
     writeProcessorSeeds (root);
 

@@ -1,10 +1,12 @@
 #include "core/effects/TapeEcho.h"
 #include "tests/support/EffectRender.h"
+#include "tests/support/ScopedClone.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -422,5 +424,56 @@ TEST (TapeEcho, OutputDoesNotDependOnHowCallsSplitTheSignal)
 
         auto pieces = preparedEcho();
         expectSameSignal (renderInUnevenCalls (*pieces, params, burst), expected, 1.0e-6f);
+    }
+}
+
+// The wider clones step a REVERSE call whose window stands still through whole runs
+// (the heads' reads, the tone filters, the feedback and the output each over the call);
+// the baseline goes sample by sample. Both must give the same bits, with the ping-pong
+// and without, through heads that turn over, a glide and calls of every length.
+TEST (TapeEcho, ReverseRendersTheSameBitsOnEveryClone)
+{
+    const auto wider = widerClonesHere();
+    if (wider.empty())
+        GTEST_SKIP() << "this processor runs only the baseline clone";
+
+    const int length = (int) (1.5 * rate);
+    const auto left = noiseBurst (length, length, 21), right = noiseBurst (length, length / 2, 22);
+    const auto renderOn = [&] (vesk::dsp::Clone clone, bool pingPong)
+    {
+        const ScopedClone scoped (clone);
+        auto echo = preparedEcho();
+        auto params = paramsFor (TapeEcho::reverse, 700.0, 0.9f);
+        params.pingPong = pingPong;
+        Stereo out { std::vector<float> ((size_t) length, 0.0f), std::vector<float> ((size_t) length, 0.0f) };
+        static constexpr int calls[] = { 64, 64, 37, 1, 64, 16, 63, 2, 64, 64, 64, 5 };
+        for (int done = 0, k = 0; done < length; ++k)
+        {
+            // A new time half way: the window glides, then stands still again.
+            if (done >= length / 2)
+                params.time = 1900.0;
+            const int n = std::min (calls[k % std::size (calls)], length - done);
+            echo->process (left.data() + done, right.data() + done, out.left.data() + done, out.right.data() + done, n,
+                           params);
+            done += n;
+        }
+        return out;
+    };
+    const auto sameBits = [] (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        return a.size() == b.size() && std::memcmp (a.data(), b.data(), sizeof (float) * a.size()) == 0;
+    };
+
+    for (const bool pingPong : { true, false })
+    {
+        const auto expected = renderOn (vesk::dsp::Clone::baseline, pingPong);
+        EXPECT_GT (*std::max_element (expected.left.begin(), expected.left.end()), 0.05f);
+        for (const auto clone : wider)
+        {
+            SCOPED_TRACE (juce::String (clone == vesk::dsp::Clone::avx2 ? "AVX2" : "AVX-512") + (pingPong ? ", ping-pong" : ""));
+            const auto got = renderOn (clone, pingPong);
+            EXPECT_TRUE (sameBits (got.left, expected.left));
+            EXPECT_TRUE (sameBits (got.right, expected.right));
+        }
     }
 }

@@ -3,6 +3,7 @@
 // the worst case, at a block size that leaves tails in every vector loop.
 #include "core/dsp/Clones.h"
 #include "tests/support/EngineScenes.h"
+#include "tests/support/ScopedClone.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -17,13 +18,7 @@ namespace scenes = vesk::test::scenes;
 
 namespace
 {
-    // The clone for the scope's duration, then the one before.
-    struct ScopedClone
-    {
-        explicit ScopedClone (Clone clone) { vesk::dsp::useClone (clone); }
-        ~ScopedClone() { vesk::dsp::useClone (before); }
-        const Clone before = vesk::dsp::activeClone();
-    };
+    using vesk::test::ScopedClone;
 
     constexpr int blockSize = 37;
 
@@ -72,10 +67,7 @@ namespace
 
 TEST (Clones, EngineRendersTheSameBitsOnEveryClone)
 {
-    std::vector<Clone> wider;
-    for (const auto clone : { Clone::avx2, Clone::avx512 })
-        if (vesk::dsp::processorRuns (clone))
-            wider.push_back (clone);
+    const auto wider = vesk::test::widerClonesHere();
     if (wider.empty())
         GTEST_SKIP() << "this processor runs only the baseline clone";
 

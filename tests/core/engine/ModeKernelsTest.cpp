@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace vesk::tolvane;
@@ -198,6 +199,197 @@ TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
                             ASSERT_TRUE (sameBits ((*bodies)[c].stateIm, (*bodies)[0].stateIm, EngineBody::maxModes));
                         }
                     }
+                }
+            }
+        }
+    }
+}
+
+TEST (ModeKernels, EveryClonePairsBodiesAsItWouldStepEachAlone)
+{
+    const auto clones = clonesHere();
+    const juce::ScopedNoDenormals noDenormals;
+    juce::Random random (17);
+    float impulseX[64], driveX[64], impulseY[64], driveY[64];
+    for (int n = 0; n < 64; ++n)
+    {
+        impulseX[n] = n % 7 == 0 ? random.nextFloat() : 0.0f;
+        driveX[n] = random.nextFloat() * 0.2f - 0.1f;
+        impulseY[n] = n % 5 == 0 ? random.nextFloat() * 0.3f : 0.0f;
+        driveY[n] = random.nextFloat() * 0.3f - 0.15f;
+    }
+    impulseX[3] = -0.0f;
+    driveY[4] = -0.0f;
+    driveX[9] = 1.0e-40f; // subnormal
+
+    Part part;
+    part.f0 = 800.0f;
+    part.count = EngineBody::maxModes;
+    for (int i = 0; i < part.count; ++i)
+    {
+        part.ratio[i] = 1.0f + 0.6f * (float) i + 0.3f * random.nextFloat();
+        part.decay[i] = 0.1f + random.nextFloat();
+        part.amp[i] = 0.2f + random.nextFloat();
+    }
+
+    // What each body reaches: its impulse and drive, its drive alone, or neither.
+    struct Excitation
+    {
+        const char* name;
+        bool impulse, drive;
+    };
+    const Excitation kinds[] = { { "ring", false, false }, { "drive", false, true }, { "step", true, true } };
+
+    for (int modesX = 1; modesX <= EngineBody::maxModes; ++modesX)
+    {
+        // y with as many modes as x, with all 32, with fewer, and with none.
+        for (const int modesY : { modesX, EngineBody::maxModes, std::max (1, modesX - 9), 0 })
+        {
+            EngineBody startX, startY;
+            startX.set (part, 48000.0, part.f0, 1.0f, 0.5f, 0.3f, 0.2f, 0.1f, modesX, 0.0f, 0.0f);
+            startY.set (part, 48000.0, 1.4f * part.f0, 1.0f, 0.6f, 0.4f, 0.0f, 0.0f, modesY, 0.0f, 0.0f);
+            float out[64];
+            modes::baseline.step (startX, impulseX, driveX, out, 64);
+            modes::baseline.step (startY, impulseY, driveY, out, 64);
+            startX.stateRe[0] = -0.0f;
+            // A silent mode above a quarter of the rate steps to -0 by itself, which an
+            // excitation meant for the other body must leave as it is.
+            for (auto* body : { &startX, &startY })
+                for (int i = body->count - 1; i >= 0; --i)
+                    if (body->poleRe[i] < 0.0f)
+                    {
+                        body->stateRe[i] = body->stateIm[i] = 0.0f;
+                        break;
+                    }
+
+            for (const auto* kernels : clones)
+            {
+                // The expected values: each body alone through the baseline clone.
+                EngineBody aloneX = startX, aloneY = startY, pairedX = startX, pairedY = startY;
+                int run = 0;
+                for (const int length : { 64, 1, 2, 17, 63, 64 })
+                {
+                    for (const auto& kindX : kinds)
+                        for (const auto& kindY : kinds)
+                        {
+                            const auto alone = [&] (EngineBody& body, const Excitation& kind, const float* impulse,
+                                                    const float* drive, float* to)
+                            {
+                                if (kind.impulse)
+                                    modes::baseline.step (body, impulse, drive, to, length);
+                                else if (kind.drive)
+                                    modes::baseline.drive (body, drive, to, length);
+                                else
+                                    modes::baseline.ring (body, to, length);
+                            };
+                            float expectedX[64], expectedY[64], gotX[64], gotY[64];
+                            alone (aloneX, kindX, impulseX, driveX, expectedX);
+                            alone (aloneY, kindY, impulseY, driveY, expectedY);
+                            kernels->paired (pairedX, pairedY, kindX.impulse ? impulseX : nullptr,
+                                             kindX.drive ? driveX : nullptr, kindY.impulse ? impulseY : nullptr,
+                                             kindY.drive ? driveY : nullptr, gotX, gotY, length);
+                            SCOPED_TRACE ("x " + juce::String (modesX) + " modes, " + kindX.name + "; y "
+                                          + juce::String (modesY) + " modes, " + kindY.name + "; run "
+                                          + juce::String (run++) + ", " + juce::String (length) + " samples");
+                            ASSERT_TRUE (sameBits (gotX, expectedX, length));
+                            ASSERT_TRUE (sameBits (gotY, expectedY, length));
+                            for (const auto& [got, expected] : { std::pair { &pairedX, &aloneX }, std::pair { &pairedY, &aloneY } })
+                            {
+                                ASSERT_TRUE (sameBits (got->stateRe, expected->stateRe, EngineBody::maxModes));
+                                ASSERT_TRUE (sameBits (got->stateIm, expected->stateIm, EngineBody::maxModes));
+                            }
+                        }
+                }
+            }
+        }
+    }
+}
+
+TEST (ModeKernels, EveryCloneStepsTwoPairsAsItWouldStepEachBodyAlone)
+{
+    const auto clones = clonesHere();
+    const juce::ScopedNoDenormals noDenormals;
+    juce::Random random (23);
+    float impulse[4][64], drive[4][64];
+    for (int b = 0; b < 4; ++b)
+        for (int n = 0; n < 64; ++n)
+        {
+            impulse[b][n] = n % (5 + b) == 0 ? random.nextFloat() * 0.4f : 0.0f;
+            drive[b][n] = random.nextFloat() * 0.2f - 0.1f;
+        }
+    impulse[2][6] = -0.0f;
+    drive[1][3] = -0.0f;
+    drive[3][8] = 1.0e-40f; // subnormal
+
+    Part part;
+    part.f0 = 600.0f;
+    part.count = EngineBody::maxModes;
+    for (int i = 0; i < part.count; ++i)
+    {
+        part.ratio[i] = 1.0f + 0.65f * (float) i + 0.3f * random.nextFloat();
+        part.decay[i] = 0.1f + random.nextFloat();
+        part.amp[i] = 0.2f + random.nextFloat();
+    }
+
+    struct Excitation
+    {
+        bool impulse, drive;
+    };
+    const Excitation kinds[] = { { false, false }, { false, true }, { true, true } }; // ring, drive, step
+
+    // Four bodies of these mode counts: up to three groups each pair goes through one
+    // loop with the other, with four or an empty body in turn.
+    const int counts[][4] = { { 8, 8, 8, 8 },     { 5, 1, 8, 2 },   { 16, 9, 12, 16 },  { 9, 16, 1, 16 },
+                              { 17, 9, 24, 20 }, { 1, 23, 16, 3 }, { 24, 24, 24, 24 }, { 32, 24, 20, 20 },
+                              { 24, 0, 12, 24 } };
+    for (const auto& modeCounts : counts)
+    {
+        EngineBody start[4];
+        for (int b = 0; b < 4; ++b)
+        {
+            start[b].set (part, 48000.0, part.f0 * (1.0f + 0.2f * (float) b), 1.0f, 0.5f, 0.3f, 0.1f * (float) b, 0.0f,
+                          modeCounts[b], 0.0f, 0.0f);
+            float out[64];
+            modes::baseline.step (start[b], impulse[b], drive[b], out, 64);
+        }
+        start[1].stateIm[0] = -0.0f;
+
+        for (const auto* kernels : clones)
+        {
+            EngineBody alone[4], together[4];
+            std::copy (std::begin (start), std::end (start), alone);
+            std::copy (std::begin (start), std::end (start), together);
+            int run = 0;
+            constexpr int lengths[] = { 64, 1, 33, 2 };
+            for (int combination = 0; combination < 81; ++combination)
+            {
+                const int length = lengths[combination % 4];
+                const Excitation* kind[4];
+                for (int b = 0, c = combination; b < 4; ++b, c /= 3)
+                    kind[b] = &kinds[c % 3];
+                float expected[4][64], got[4][64];
+                modes::BodyRun runs[4];
+                for (int b = 0; b < 4; ++b)
+                {
+                    if (kind[b]->impulse)
+                        modes::baseline.step (alone[b], impulse[b], drive[b], expected[b], length);
+                    else if (kind[b]->drive)
+                        modes::baseline.drive (alone[b], drive[b], expected[b], length);
+                    else
+                        modes::baseline.ring (alone[b], expected[b], length);
+                    runs[b] = { &together[b], kind[b]->impulse ? impulse[b] : nullptr, kind[b]->drive ? drive[b] : nullptr, got[b] };
+                }
+                const modes::BodyRun first[2] = { runs[0], runs[1] }, second[2] = { runs[2], runs[3] };
+                kernels->twoPairs (first, second, length);
+                SCOPED_TRACE ("modes " + juce::String (modeCounts[0]) + " " + juce::String (modeCounts[1]) + " "
+                              + juce::String (modeCounts[2]) + " " + juce::String (modeCounts[3]) + ", combination "
+                              + juce::String (combination) + ", run " + juce::String (run++) + ", "
+                              + juce::String (length) + " samples");
+                for (int b = 0; b < 4; ++b)
+                {
+                    ASSERT_TRUE (sameBits (got[b], expected[b], length)) << "body " << b;
+                    ASSERT_TRUE (sameBits (together[b].stateRe, alone[b].stateRe, EngineBody::maxModes)) << "body " << b;
+                    ASSERT_TRUE (sameBits (together[b].stateIm, alone[b].stateIm, EngineBody::maxModes)) << "body " << b;
                 }
             }
         }

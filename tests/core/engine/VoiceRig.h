@@ -52,8 +52,9 @@ struct VoiceRig
     }
 
     // numSamples more samples in sub-blocks of at most subBlockSize, appended to the
-    // recorded output and sends.
-    void render (int numSamples, int subBlockSize = Engine::subBlock)
+    // recorded output and sends: each voice set up and rendered in turn, or all at once
+    // as the engine's sub-block renders them (together).
+    void render (int numSamples, int subBlockSize = Engine::subBlock, bool together = false)
     {
         for (int done = 0; done < numSamples;)
         {
@@ -61,13 +62,16 @@ struct VoiceRig
             float l[Engine::subBlock] {}, r[Engine::subBlock] {};
             Engine::SendBuffer space {}, echo {};
 
-            for (auto& v : engine->voices)
-            {
-                if (! v.active)
-                    continue;
-                engine->setupVoice (v, values.data());
-                engine->renderVoice (v, values.data(), l, r, space, echo, padPeak, m);
-            }
+            if (together)
+                engine->renderVoices (values.data(), l, r, space, echo, padPeak, m);
+            else
+                for (auto& v : engine->voices)
+                {
+                    if (! v.active)
+                        continue;
+                    engine->setupVoice (v, values.data());
+                    engine->renderVoice (v, values.data(), l, r, space, echo, padPeak, m);
+                }
 
             for (int n = 0; n < m; ++n)
             {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace vesk::tolvane;
@@ -362,6 +364,83 @@ TEST (Voices, SubBlockAndSampleRendersAgree)
         }
         EXPECT_GT (loudest, 1e-2f);
     }
+}
+
+// The engine renders its voices together, their bodies two voices at a time; that
+// must give every bit that each voice set up and rendered in turn gives, whatever
+// path each voice takes through its sub-block.
+TEST (Voices, RenderedTogetherTheyGiveTheBitsOfEachInTurn)
+{
+    const auto build = [] (VoiceRig& rig)
+    {
+        const auto& parts = getFactoryParts();
+        for (int slot = 0; slot < 16; ++slot)
+            rig.engine->live[slot] = parts[(size_t) (7 + (slot * 5) % ((int) parts.size() - 7))].part;
+        struct Pad { int striker, wireOn, wire, modes, aOn; float wireBack; };
+        const Pad pads[] = {
+            { EngineVoice::hit, 1, 0, 32, 1, 0.0f },     // LEAN: both bodies by runs
+            { EngineVoice::mallet, 1, 1, 20, 1, 0.0f },  // SYMPATHY, fewer groups than the other body
+            { EngineVoice::scrape, 1, 2, 32, 1, 0.0f },  // BUZZ
+            { EngineVoice::hit, 0, 0, 8, 1, 0.0f },      // no wire: body A alone
+            { EngineVoice::drop, 1, 0, 24, 0, 0.0f },    // BODY A off
+            { EngineVoice::hit, 1, 0, 32, 1, 0.5f },     // WIRE BACK: sample by sample
+            { EngineVoice::bow, 1, 1, 16, 1, 0.0f },     // a bow pressing on body A
+            { EngineVoice::touch, 1, 0, 12, 1, 0.0f },
+        };
+        for (int pad = 0; pad < 8; ++pad)
+        {
+            rig.param (pad, slot::striker) = (float) pads[pad].striker;
+            rig.param (pad, slot::strTime) = 40.0f;
+            rig.param (pad, slot::wireOn) = (float) pads[pad].wireOn;
+            rig.param (pad, slot::wire) = (float) pads[pad].wire;
+            rig.param (pad, slot::wireAmount) = 0.8f;
+            rig.param (pad, slot::wireBack) = pads[pad].wireBack;
+            rig.param (pad, slot::aModes) = (float) pads[pad].modes;
+            rig.param (pad, slot::aOn) = (float) pads[pad].aOn;
+            rig.param (pad, slot::space) = 0.4f;
+            rig.param (pad, slot::echo) = 0.3f;
+            rig.hit (pad, 0.4f + 0.07f * (float) pad);
+        }
+        for (const int note : { 60, 64, 67 })
+            rig.keysNote (0, note);
+    };
+
+    VoiceRig inTurn, together;
+    build (inTurn);
+    build (together);
+    const auto both = [&] (auto&& change)
+    {
+        change (inTurn);
+        change (together);
+    };
+    for (int step = 0; step < 6; ++step)
+    {
+        // Sub-blocks of every length the engine's loops split differently.
+        const int subBlock = step % 2 == 0 ? Engine::subBlock : 23 + step;
+        inTurn.render (4000, subBlock);
+        together.render (4000, subBlock, true);
+        if (step == 1)
+            both ([] (VoiceRig& rig) { rig.param (1, slot::aModes) = 9.0f; rig.param (3, slot::pan) = -0.6f; });
+        if (step == 2)
+            both ([] (VoiceRig& rig) { rig.param (7, slot::aOn) = 0.0f; rig.hit (2); rig.hit (5); });
+        if (step == 3)
+            both ([] (VoiceRig& rig) { rig.param (0, slot::wire) = 1.0f; rig.param (5, slot::wireBack) = 0.0f; });
+    }
+
+    ASSERT_GE (std::count_if (std::begin (together.engine->voices), std::end (together.engine->voices),
+                              [] (const EngineVoice& v) { return v.active; }),
+               6);
+    const auto sameBits = [] (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        return a.size() == b.size() && std::memcmp (a.data(), b.data(), sizeof (float) * a.size()) == 0;
+    };
+    EXPECT_TRUE (sameBits (together.left, inTurn.left));
+    EXPECT_TRUE (sameBits (together.right, inTurn.right));
+    EXPECT_TRUE (sameBits (together.spaceLeft, inTurn.spaceLeft));
+    EXPECT_TRUE (sameBits (together.spaceRight, inTurn.spaceRight));
+    EXPECT_TRUE (sameBits (together.echoLeft, inTurn.echoLeft));
+    EXPECT_TRUE (sameBits (together.echoRight, inTurn.echoRight));
+    EXPECT_EQ (std::memcmp (together.padPeak, inTurn.padPeak, sizeof (inTurn.padPeak)), 0);
 }
 
 TEST (Voices, RepeatedHitRestartsTheStrikerAndKeepsTheRing)

@@ -53,8 +53,8 @@ TEST (StartupFiles, AnUnreadableMidiMapFileStartsAnEmptyMapAndStaysOnDisk)
     const char* contents[] = {
         "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"7\" param=\"p1Level\"",          // cut short
         "<PRESET version=\"2\"><LINK channel=\"1\" cc=\"7\" param=\"p1Level\"/></PRESET>", // another root
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE MIDI_MAP [ <!ENTITY a \"aaaa\"> ]>\n"
-        "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"7\" param=\"p1Level\"/></MIDI_MAP>",
+        ("<?xml version=\"1.0\"?>\n<!DOCTYPE MIDI_MAP [ <!ENTITY a \"aaaa\"> ]>\n"
+         "<MIDI_MAP version=\"2\"><LINK channel=\"1\" cc=\"7\" param=\"p1Level\"/></MIDI_MAP>"), // a document type
         "\x01\x02 not xml at all",
     };
     const vesk::test::FreshMusicFolder fresh;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace vesk::tolvane;
 using vesk::test::ccLink;
 using vesk::test::Host;
@@ -45,6 +47,55 @@ TEST_F (MidiStage, AChangeReachesTheEnginesFromTheNextBlock)
     EXPECT_FLOAT_EQ (processor->values[(size_t) level], 0.75f); // this block's snapshot came first
     host.run (1);
     EXPECT_FLOAT_EQ (processor->values[(size_t) level], 0.0f);
+}
+
+// Until the listeners are told, the block renders a moved parameter as the parameter
+// holds it: the last move, or whatever set it since; once told, as the tree holds it.
+// A move back to the value MIDI set before the knob was turned is a move again.
+TEST_F (MidiStage, AMovedValueIsRenderedAsItsParameterHoldsItUntilTheListenersAreTold)
+{
+    const auto first = [] (auto&& wanted)
+    {
+        for (int i = 0; i < numParams; ++i)
+            if (wanted (getParamSpec (i)))
+                return i;
+        return -1;
+    };
+    struct Target { const char* label; int index; };
+    const Target targets[] = {
+        { "linear", level },
+        { "skewed", first ([] (const ParamSpec& s) { return s.kind == ParamSpec::realKind && skewOf (s) != 1.0; }) },
+        { "integer", first ([] (const ParamSpec& s) { return s.kind == ParamSpec::integerKind && s.max - s.min >= 2.0f; }) },
+        { "choice", first ([] (const ParamSpec& s) { return s.kind == ParamSpec::choiceKind && s.choices.size() > 2; }) },
+    };
+    for (const auto& target : targets)
+    {
+        SCOPED_TRACE (target.label);
+        ASSERT_GE (target.index, 0);
+        auto* parameter = processor->params[(size_t) target.index];
+        const auto rendered = [&] { host.run (1); return processor->values[(size_t) target.index]; };
+        const auto held = [&] { return parameter->convertFrom0to1 (parameter->getValue()); };
+
+        vesk::test::setLinks (*processor, { ccLink (1, 7, target.index) });
+        constexpr int byHand = -1, tell = -2;
+        std::set<float> seen;
+        for (const int step : { 0, 127, 90, byHand, 30, 30, tell, byHand, 30, tell })
+        {
+            if (step >= 0)
+                cc (7, step);
+            else if (step == byHand)
+                parameter->setValueNotifyingHost (0.25f);
+            else
+                processor->midiMoves.tell();
+            const float now = rendered();
+            EXPECT_EQ (now, held()) << step;
+            seen.insert (now);
+        }
+        EXPECT_GE (seen.size(), 4u) << "the steps hardly move the parameter";
+        processor->midiMoves.tell();
+        EXPECT_EQ (rendered(), vesk::test::realValue (*processor, target.index));
+        EXPECT_EQ (rendered(), held());
+    }
 }
 
 TEST_F (MidiStage, PickupWaitsUntilTheControlMeetsTheValue)

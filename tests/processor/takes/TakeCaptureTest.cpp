@@ -2,11 +2,16 @@
 // channels, the input level, and the take from its first loud frame on.
 #include "tests/processor/takes/TakeRig.h"
 #include "tests/support/AllocationCounter.h"
+#include "core/dsp/Clones.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 using vesk::test::Host;
 
@@ -57,7 +62,8 @@ TEST (TakeCapture, StartsOnTheFirstFrameAboveTheThreshold)
 }
 
 // The main input and, when it is on, the side input are added; a mono bus feeds both
-// sides, and channels that belong to no enabled input are never read.
+// sides, and channels that belong to no enabled input are never read. REC IN armed or
+// not, the meter shows the sum.
 TEST (TakeCapture, AddsTheInputBusesIntoTwoChannels)
 {
     using Set = juce::AudioChannelSet;
@@ -76,36 +82,39 @@ TEST (TakeCapture, AddsTheInputBusesIntoTwoChannels)
         { "side alone", Set::disabled(), Set::stereo(), { 0.05f, 0.3f }, 0.05f, 0.3f },
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.label);
-        auto processor = vesk::test::makeProcessor();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.main);
-        layout.inputBuses.add (c.side);
-        layout.outputBuses.add (Set::stereo());
-        ASSERT_TRUE (processor->setBusesLayout (layout));
-
-        processor->setRateAndBufferSizeDetails (48000.0, 256);
-        processor->prepareToPlay (48000.0, 256);
-        processor->toggleRecIn (0);
-        juce::AudioBuffer<float> buffer ((int) c.channels.size(), 256);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < 2; ++block)
+        for (const bool armed : { true, false })
         {
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), c.channels[(size_t) ch], 256);
-            processor->processBlock (buffer, midi);
-        }
+            SCOPED_TRACE (juce::String (c.label) + (armed ? ", armed" : ""));
+            auto processor = vesk::test::makeProcessor();
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (c.main);
+            layout.inputBuses.add (c.side);
+            layout.outputBuses.add (Set::stereo());
+            ASSERT_TRUE (processor->setBusesLayout (layout));
 
-        ASSERT_EQ (processor->takeWritten.load(), 512);
-        for (const int frame : { 0, 511 })
-        {
-            EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (0, frame), c.left);
-            EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (1, frame), c.right);
+            processor->setRateAndBufferSizeDetails (48000.0, 256);
+            processor->prepareToPlay (48000.0, 256);
+            if (armed)
+                processor->toggleRecIn (0);
+            juce::AudioBuffer<float> buffer ((int) c.channels.size(), 256);
+            juce::MidiBuffer midi;
+            for (int block = 0; block < 2; ++block)
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), c.channels[(size_t) ch], 256);
+                processor->processBlock (buffer, midi);
+            }
+
+            ASSERT_EQ (processor->takeWritten.load(), armed ? 512 : 0);
+            for (const int frame : { 0, 511 })
+                if (armed)
+                {
+                    EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (0, frame), c.left);
+                    EXPECT_FLOAT_EQ (processor->takeBuffer.getSample (1, frame), c.right);
+                }
+            EXPECT_FLOAT_EQ (processor->inputLevel.load(), std::max (c.left, c.right));
+            EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
         }
-        EXPECT_FLOAT_EQ (processor->inputLevel.load(), std::max (c.left, c.right));
-        EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
-    }
 }
 
 // Samples that are not finite go into the take as silence and cannot pin the meter.
@@ -133,6 +142,54 @@ TEST (TakeCapture, NonFiniteSamplesAreStoredAsZeroAndOnlyLetTheLevelDecay)
     EXPECT_EQ (take.getSample (1, 512 + 20), 0.0f);
     EXPECT_EQ (take.getSample (0, 512 + 30), 0.0f);
     EXPECT_EQ (take.getSample (0, 512 + 31), 0.9f);
+}
+
+// The level is the largest magnitude on either side; one sample that is not finite,
+// whatever its sign, leaves the level to decay. Blocks of lengths that are not a
+// multiple of four or as long as the last, and peaks on their first and last frames.
+TEST (TakeCapture, TheLevelIsTheLargestFiniteMagnitudeOnEitherSide)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    struct Sample { int channel, frame; float value; };
+    struct Case
+    {
+        const char* label;
+        int length;
+        std::vector<Sample> samples; // on silence
+        float level;                 // 0.5: the level of the block before, decayed
+    };
+    const std::vector<Case> cases = {
+        { "silence", 64, {}, 0.5f },
+        { "the last right frame", 37, { { 0, 3, 0.6f }, { 1, 36, -0.7f } }, 0.7f },
+        { "the first left frame", 37, { { 0, 0, -0.9f }, { 1, 5, 0.6f } }, 0.9f },
+        { "one frame", 1, { { 1, 0, 0.75f } }, 0.75f },
+        { "below the level", 64, { { 0, 10, -0.25f } }, 0.5f },
+        { "the largest number", 64, { { 0, 7, 0.6f }, { 1, 8, -largest } }, largest },
+        { "just below infinity next to a larger frame", 63, { { 0, 60, largest }, { 1, 61, 0.9f } }, largest },
+        { "infinity", 64, { { 0, 7, 0.9f }, { 1, 8, infinity } }, 0.5f },
+        { "minus infinity", 64, { { 0, 7, 0.9f }, { 0, 9, -infinity } }, 0.5f },
+        { "not a number", 64, { { 1, 63, notANumber }, { 0, 1, 0.9f } }, 0.5f },
+        { "minus not a number", 64, { { 0, 2, -notANumber }, { 1, 1, 0.9f } }, 0.5f },
+    };
+    for (const auto& c : cases)
+      for (const bool armed : { true, false })
+    {
+        SCOPED_TRACE (juce::String (c.label) + (armed ? ", armed" : ""));
+        auto processor = vesk::test::makeProcessor();
+        Host host (*processor, 48000.0, 64);
+        host.buffer.clear();
+        host.buffer.setSample (0, 0, 0.5f);
+        processor->processBlock (host.buffer, host.midi);
+        ASSERT_EQ (processor->inputLevel.load(), 0.5f);
+
+        juce::AudioBuffer<float> block (2, c.length); // the decay follows the length
+        block.clear();
+        for (const auto& sample : c.samples)
+            block.setSample (sample.channel, sample.frame, sample.value);
+        processor->processBlock (block, host.midi);
+        const float decayed = 0.5f * (float) std::exp2 (-c.length / 4800.0);
+        EXPECT_EQ (processor->inputLevel.load(), c.level == 0.5f ? decayed : c.level);
+    }
 }
 
 TEST (TakeCapture, TheLevelHalvesEveryTenthOfASecondWithoutNewPeaks)
@@ -230,4 +287,76 @@ TEST (TakeCapture, NeverAllocates)
     EXPECT_EQ (processor->takeState.load(), 3); // the take ran to its end
     EXPECT_EQ (processor->takeWritten.load(), 480000);
     EXPECT_EQ (allocations, 0);
+}
+
+// The inputs' sum and its peak run in vector lanes, on the widest clone the processor
+// runs: every clone leaves the same bits in the meter and the take, whatever the
+// input holds (minus zero, denormals, the largest numbers, infinities, not a number)
+// and at lengths that leave tails in every lane width, with one input and with two.
+TEST (TakeCapture, EveryCloneLeavesTheSameLevelAndTake)
+{
+    using vesk::dsp::Clone;
+    struct RestoreClone // whatever fails below, the clone before comes back
+    {
+        ~RestoreClone() { vesk::dsp::useClone (before); }
+        const Clone before = vesk::dsp::activeClone();
+    } const restore;
+    constexpr float denormal = std::numeric_limits<float>::denorm_min() * 3.0f;
+    const float specials[] = { -0.0f, denormal, -denormal, std::numeric_limits<float>::max(), infinity, -infinity, notANumber };
+    struct Rendered
+    {
+        std::vector<std::uint32_t> bits; // each block's peak, then the take
+    };
+    // Noise at two levels in blocks of each length in turn, each block with one special
+    // value put in: the finite ones in every block, the others in one block in nine.
+    const auto render = [&] (Clone clone, bool side)
+    {
+        vesk::dsp::useClone (clone);
+        auto processor = vesk::test::makeProcessor();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.inputBuses.add (side ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::disabled());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        EXPECT_TRUE (processor->setBusesLayout (layout));
+        processor->setRateAndBufferSizeDetails (48000.0, 100);
+        processor->prepareToPlay (48000.0, 100);
+
+        Rendered rendered;
+        juce::Random random (7);
+        juce::MidiBuffer midi;
+        int special = 0;
+        for (int block = 0; block < 40; ++block)
+        {
+            if (block == 20)
+                processor->toggleRecIn (0);
+            const int length = std::array { 1, 3, 7, 15, 17, 33, 64, 100 }[(size_t) block % 8];
+            juce::AudioBuffer<float> buffer (side ? 3 : 2, length);
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                for (int i = 0; i < length; ++i)
+                    buffer.setSample (c, i, (random.nextFloat() - 0.5f) * (block % 3 == 0 ? 1.0e-3f : 2.0f));
+            const float value = specials[(size_t) special++ % std::size (specials)];
+            if (block % 9 == 4 || std::isfinite (value))
+                buffer.setSample (random.nextInt (buffer.getNumChannels()), random.nextInt (length), value);
+            processor->inputLevel.store (0.0f); // the level is then this block's peak alone
+            processor->processBlock (buffer, midi);
+            rendered.bits.push_back (std::bit_cast<std::uint32_t> (processor->inputLevel.load()));
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < processor->takeWritten.load(); ++i)
+                rendered.bits.push_back (std::bit_cast<std::uint32_t> (processor->takeBuffer.getSample (c, i)));
+        return rendered;
+    };
+    for (const bool side : { false, true })
+    {
+        SCOPED_TRACE (side ? "with a mono side input" : "the main input alone");
+        const auto baseline = render (Clone::baseline, side);
+        ASSERT_GT (baseline.bits.size(), 40u + 400u) << "the take hardly ran";
+        for (const auto clone : { Clone::avx2, Clone::avx512 })
+        {
+            if (! vesk::dsp::processorRuns (clone))
+                continue;
+            SCOPED_TRACE ((int) clone);
+            EXPECT_EQ (render (clone, side).bits, baseline.bits);
+        }
+    }
 }
