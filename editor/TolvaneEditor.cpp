@@ -246,6 +246,8 @@ VeskTolvaneEditor::~VeskTolvaneEditor()
 {
     // Nothing the processor reports from now on may reach this editor.
     processor.onSay = nullptr;
+    if (keysWindow != nullptr)
+        keysWindow->removeKeyListener (windowKeys.get());
 
     destroyPadAttachments();
 

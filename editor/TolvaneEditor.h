@@ -369,6 +369,18 @@ private:
     // In the standalone: the keyboard focus, whenever the window is active and the focus
     // has gone elsewhere in it.
     void takeFocusWhenActive();
+    // In the standalone: the keys that reach the window while the focus is elsewhere in
+    // it (the framework gives an activated window's focus to the window itself, and a
+    // key may come before a tick can take it) are the editor's keys all the same.
+    struct WindowKeys final : juce::KeyListener
+    {
+        explicit WindowKeys (VeskTolvaneEditor& e) : editor (e) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+        VeskTolvaneEditor& editor;
+    };
+    void parentHierarchyChanged() override;
+    std::unique_ptr<WindowKeys> windowKeys;
+    juce::Component::SafePointer<juce::Component> keysWindow;
 
     // Repaints that part of the face, clipped to it; nothing when that leaves nothing.
     void repaintFace (juce::Rectangle<int> area);

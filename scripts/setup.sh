@@ -2,7 +2,8 @@
 # Installs every Debian package the build, the tests and the window tests need (clang
 # and its sanitizer and libFuzzer runtimes for scripts/sanitize.sh and scripts/fuzz.sh;
 # the JACK server and jack_capture, a paced sound device and its recorder for the tests
-# on a machine with no sound card).
+# on a machine with no sound card; the X test extension's headers for the end-to-end
+# run's key sender; xwininfo for where a window stands).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -11,11 +12,11 @@ packages=(
   juce-modules-source
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libfreetype-dev libfontconfig1-dev
-  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxtst-dev
   libpng-dev libjpeg-dev
   libflac-dev libvorbis-dev libogg-dev zlib1g-dev
   libjack-jackd2-dev jackd2 jack-capture
-  xvfb xauth xdotool wmctrl openbox imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool wmctrl openbox imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 

@@ -10,35 +10,10 @@
 # Usage: smoke-hostile-settings.sh PATH-TO-APP FIXTURE-FOLDER
 set -euo pipefail
 
-fail() { echo "smoke-hostile-settings: $*" >&2; exit 1; }
-
-# Waits up to $2 seconds for the command in $1 to succeed.
-wait_for() {
-  local tries=$(( $2 * 20 ))
-  for _ in $(seq "$tries"); do
-    if eval "$1" >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-# Exit status of pid $1, or 124 when it has not ended within $2 seconds.
-wait_exit() {
-  local pid=$1
-  if ! wait_for "! kill -0 $pid" "$2"; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    return 124
-  fi
-  local status=0
-  wait "$pid" || status=$?
-  return "$status"
-}
+script_name=smoke-hostile-settings
+source "$(dirname "$(realpath "$0")")/lib/standalone-runs.sh"
 
 now_ms() { date +%s%3N; }
-
-app_settings() { echo "$1/.config/VESK TOLVANE.settings"; }
-editor_settings() { echo "$1/.config/Quessel/VESK TOLVANE.settings"; }
 
 # Puts the hostile input $2 ("pipe" for a pipe) in the place $1.
 plant() {
@@ -62,11 +37,11 @@ check_aside() {
 run_once() {
   local mode=$1 input=$2 dirs=${3:-}
   home=$(mktemp -d "$homes/home-XXXXXX")
-  plant "$(app_settings "$home")" "$input"
-  plant "$(editor_settings "$home")" "$input"
+  plant "$(settings)" "$input"
+  plant "$(editor_settings)" "$input"
   [ "$dirs" = pipe ] && mkfifo "$home/.config/user-dirs.dirs"
 
-  local started pid ready
+  local started ready
   started=$(now_ms)
   if [ "$mode" = windowless ]; then
     HOME="$home" env -u DISPLAY -u WAYLAND_DISPLAY "$app" >"$home/out.log" 2>"$home/err.log" &
@@ -85,8 +60,8 @@ run_once() {
   local took=$(( $(now_ms) - started ))
   [ "$took" -le 2000 ] || { kill -KILL "$pid"; fail "$case: started after $took ms"; }
 
-  check_aside "$(app_settings "$home")" "$input"
-  check_aside "$(editor_settings "$home")" "$input"
+  check_aside "$(settings)" "$input"
+  check_aside "$(editor_settings)" "$input"
   local said
   said=$(grep -c 'MOVED IT ASIDE' "$home/err.log" || true)
   [ "$said" -eq 2 ] || { cat "$home/err.log" >&2; fail "$case: $said lines about moved files, expected one for each"; }
@@ -99,11 +74,10 @@ run_once() {
   local status=0
   wait_exit "$pid" 2 || status=$?
   [ "$status" -eq 0 ] || { cat "$home/err.log" >&2; fail "$case: exit status $status within 2 s of SIGTERM"; }
-  grep -q '<VALUE name="filterState"' "$(app_settings "$home")" || fail "$case: no state saved in fresh settings"
+  has_key filterState || fail "$case: no state saved in fresh settings"
   echo "smoke-hostile-settings: $case started in $took ms"
 }
 
-# Under a virtual display xvfb-run runs this script again for the windowed runs.
 runs() {
   local mode=$1
   for input in "$fixtures"/*.settings pipe; do
@@ -114,29 +88,30 @@ runs() {
   run_once "$mode" pipe pipe
 }
 
-if [ "${1:-}" = "--inside-display" ]; then
-  app=$2 fixtures=$3 homes=$4
-  runs window
-  exit
-fi
-
 app=$(realpath "$1")
 fixtures=$(realpath "$2")
 homes=$(mktemp -d /tmp/vesk-hostile-XXXXXX)
-trap 'rm -rf "$homes"' EXIT
+pid="" zero=""
+# A run that gives up leaves nothing running: its program, the server on ":0" and the
+# virtual display, each by its process id.
+finish() {
+  [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+  [ -z "$zero" ] || { kill "$zero" 2>/dev/null || true; wait "$zero" 2>/dev/null || true; }
+  stop_displays
+  rm -rf "$homes"
+}
+trap finish EXIT
 unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
 # Without DISPLAY the framework would look for a server at ":0" and put the window
 # there: with one holding ":0" (started here when none does), the windowless starts
 # must still stay windowless.
-zero=""
 if [ ! -e /tmp/.X11-unix/X0 ]; then
   Xvfb :0 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
   zero=$!
-  trap 'rm -rf "$homes"; kill "$zero" 2>/dev/null || true' EXIT
   wait_for '[ -e /tmp/.X11-unix/X0 ]' 10 || true
 fi
 runs windowless
-if [ -n "$zero" ]; then kill "$zero" 2>/dev/null || true; wait "$zero" 2>/dev/null || true; fi
-xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" --inside-display "$app" "$fixtures" "$homes"
+if [ -n "$zero" ]; then kill "$zero" 2>/dev/null || true; wait "$zero" 2>/dev/null || true; zero=""; fi
+in_display runs window
 echo "smoke-hostile-settings: every hostile start ran with defaults"

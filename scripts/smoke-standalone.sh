@@ -30,48 +30,16 @@
 # Usage: smoke-standalone.sh PATH-TO-APP
 set -euo pipefail
 
-fail() { echo "smoke-standalone: $*" >&2; exit 1; }
-
-# Waits up to $2 seconds for the command in $1 to succeed.
-wait_for() {
-  local tries=$(( $2 * 10 ))
-  for _ in $(seq "$tries"); do
-    if eval "$1" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Exit status of pid $1, or 124 when it has not ended within $2 seconds.
-wait_exit() {
-  local pid=$1
-  if ! wait_for "! kill -0 $pid" "$2"; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    return 124
-  fi
-  local status=0
-  wait "$pid" || status=$?
-  return "$status"
-}
-
-# The colour of one pixel of a screenshot, as #RRGGBB.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr 'a-f' 'A-F'
-}
-
-settings() { echo "$home/.config/VESK TOLVANE.settings"; }
+script_name=smoke-standalone
+source "$(dirname "$(realpath "$0")")/lib/standalone-runs.sh"
 
 # Inside the virtual display: runs one scenario against the window.
 inside_display() {
-  openbox >/dev/null 2>&1 &
-  local wm=$!
-  # A window mapped before the window manager runs may never be managed.
-  wait_for 'wmctrl -m' 30 || { echo "the window manager did not start" >&2; return 3; }
+  start_window_manager || return 3
   if [ "$scenario" = starts ]; then
     local status=0
     five_starts || status=$?
-    kill "$wm" 2>/dev/null || true
+    stop_window_manager
     return "$status"
   fi
   if [ "$scenario" = brask ]; then
@@ -83,19 +51,8 @@ inside_display() {
   local status=0
   scenario_in_window "$pid" || status=$?
   kill -KILL "$pid" 2>/dev/null || true
-  kill "$wm" 2>/dev/null || true
+  stop_window_manager
   return "$status"
-}
-
-# The one window titled VESK BRASK, once it has been painted and has switched to the
-# native title bar (which makes the window anew), as wid=.
-the_window() {
-  wait_for 'xdotool search --onlyvisible --name "^VESK BRASK\$"' 60 || { echo "no window titled VESK BRASK appeared" >&2; return 2; }
-  sleep 1.5
-  local windows
-  windows=$(xdotool search --onlyvisible --name '^VESK BRASK$' | wc -l)
-  [ "$windows" -eq 1 ] || { echo "$windows windows titled VESK BRASK" >&2; return 2; }
-  echo "wid=$(xdotool search --onlyvisible --name '^VESK BRASK$')"
 }
 
 scenario_in_window() {
@@ -157,34 +114,6 @@ scenario_in_window() {
       ;;
   esac
 }
-
-# The top-left corner of a window's content on the screen, as X= and Y= lines. xwininfo
-# reports it as the program sees it, where xdotool adds the frame once more.
-client_origin() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }'
-}
-
-# client_origin once the window has stood still for three readings a quarter second
-# apart (the window manager frames it, and the program puts it back in its place), or
-# as it is after five seconds.
-stable_origin() {
-  local last="" now same=0
-  for _ in $(seq 20); do
-    now=$(client_origin "$1")
-    if [ "$now" = "$last" ]; then
-      same=$(( same + 1 ))
-      [ "$same" -ge 2 ] && break
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.25
-  done
-  echo "$now"
-}
-
-# The colour of one pixel of the screen as it is now.
-pixel_now() { pixel x:root "$1" "$2"; }
 
 # The PLAY key's face beside its text: the dark field, or the ink of a lit key over it.
 field="#0F0E0B"
@@ -389,8 +318,8 @@ if worst > -60:
 PY
 }
 
-# xvfb-run runs this script again inside the virtual display (its shell would drop
-# exported functions).
+# The script runs itself again inside its virtual display, with the scenario's
+# arguments.
 if [ "${1:-}" = "--inside-display" ]; then
   scenario=$2 app=$3 home=$4 shots=$5
   export HOME="$home"
@@ -399,7 +328,8 @@ if [ "${1:-}" = "--inside-display" ]; then
 fi
 
 app=$(realpath "$1")
-shots="$(dirname "$app")/smoke-shots"
+# VESK_SMOKE_SHOTS puts them elsewhere, for runs side by side.
+shots=${VESK_SMOKE_SHOTS:-"$(dirname "$app")/smoke-shots"}
 mkdir -p "$shots"
 homes=$(mktemp -d /tmp/vesk-smoke-XXXXXX)
 trap 'rm -rf "$homes"' EXIT
@@ -411,18 +341,10 @@ fresh_home() {
   mkdir -p "$home"
 }
 
-has_key() { grep -q "<VALUE name=\"$1\"" "$(settings)"; }
-
-# A settings file holding one key, as the framework writes it.
-write_settings() {
-  mkdir -p "$(dirname "$1")"
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="%s" val="%s"/>\n</PROPERTIES>\n' "$2" "$3" >"$1"
-}
-
 run_with_display() {
   scenario=$1
   local status=0
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" --inside-display "$scenario" "$app" "$home" "$shots" || status=$?
+  in_display "$(realpath "$0")" --inside-display "$scenario" "$app" "$home" "$shots" || status=$?
   [ "$status" -eq 0 ] || { cat "$home"/*.log "$home"/*.out >&2 2>/dev/null; fail "$scenario: exit status $status"; }
   [ -f "$(settings)" ] || fail "$scenario: no settings file was written on quit"
   has_key filterState || fail "$scenario: no filterState saved"
@@ -458,14 +380,10 @@ JACK_DEFAULT_SERVER="vesk-smoke-none-$$" run_with_display starts
 # program and jack_capture find it by its name. Ended by its process id.
 fresh_home jack
 export JACK_DEFAULT_SERVER="vesk-smoke-$$"
-jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$home/jackd.log" 2>&1 &
-jackd_pid=$!
-trap 'kill "$jackd_pid" 2>/dev/null || true; wait "$jackd_pid" 2>/dev/null || true; rm -rf "$homes"' EXIT
-jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 15 >/dev/null 2>&1 || { cat "$home/jackd.log" >&2; fail "jack: the JACK server did not start"; }
+trap 'stop_jack; rm -rf "$homes"' EXIT
+start_jack "$JACK_DEFAULT_SERVER" 48000 "$home/jackd.log" || fail "jack: the JACK server did not start"
 run_with_display jack
-kill "$jackd_pid"
-wait "$jackd_pid" 2>/dev/null || true
-unset JACK_DEFAULT_SERVER
+stop_jack
 
 # No display at all, and a saved state whose byte count is negative: the framework's
 # reader would try to allocate it before reading a character.

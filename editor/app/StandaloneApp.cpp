@@ -2,6 +2,7 @@
 
 #include "editor/app/QuietJack.h"
 #include "editor/app/SavedState.h"
+#include "editor/fit/FreeShape.h"
 #include "editor/settings/SettingsFiles.h"
 #include "editor/settings/SettingsScreen.h"
 
@@ -75,6 +76,7 @@ void StandaloneApp::initialise (const juce::String&)
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
         properties.getUserSettings(), false, juce::String(), nullptr,
         juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+    vesk::fit::rememberOpeningPlace (*window);
     window->setVisible (true);
 }
 

@@ -59,20 +59,37 @@ void freeEditor (juce::AudioProcessorEditor& editor, std::ostream& out)
     }
 }
 
-// Where the switch to the native title bar put the window, kept on the window until the
-// window manager's frame around it is known.
+// Where the window was opened, remembered before it was shown; where the switch to the
+// native title bar put it, kept on the window while it waits for the window manager to
+// frame it; and whether it was put back there since.
+constexpr const char* openedKey = "veskOpenedAt";
+constexpr const char* openedSizeKey = "veskOpenedContentSize";
 constexpr const char* placeKey = "veskPlace";
-constexpr const char* watchedKey = "veskPlaceWatched"; // ticks the window stood there with its frame known
+constexpr const char* putBackKey = "veskPlacePutBack";
 
 void goNative (juce::DocumentWindow& window, std::ostream& out)
 {
     // The window was opened at its saved place, and with the native title bar its place
-    // is its content's: the content goes where the window stood, so the place it is
-    // given back at the quit is the one it was opened at. (From where the content stood,
-    // below the framework's own title bar, each start would move it further down.)
+    // is its content's: the content goes where the window was opened, so the place it
+    // is given back at the quit is the one it was opened at. (From where the content
+    // stood, below the framework's own title bar, each start would move it further down.)
+    // Where the window stands now may be a passing reading: a window manager that frames
+    // it shows it at the frame's first corner before it moves the frame into place.
+    // Its size likewise: before the switch a window manager may report sizes the window
+    // never asked for (a busy one sends them late), and the framework shrinks the content
+    // to each, the editor keeping its proportions.
     const auto* content = window.getContentComponent();
-    auto s = (content != nullptr ? content->getScreenBounds() : window.getScreenBounds())
-                 .withPosition (window.getScreenPosition());
+    const auto& properties = window.getProperties();
+    const auto opened = properties.contains (openedKey)
+                            ? juce::Rectangle<int>::fromString (properties[openedKey].toString()).getPosition()
+                            : window.getScreenPosition();
+    auto s = (content != nullptr ? content->getScreenBounds() : window.getScreenBounds()).withPosition (opened);
+    if (properties.contains (openedSizeKey))
+    {
+        const auto size = juce::Rectangle<int>::fromString (properties[openedSizeKey].toString());
+        if (! size.isEmpty())
+            s.setSize (size.getWidth(), size.getHeight());
+    }
 
     window.setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, true);
     window.setUsingNativeTitleBar (true);
@@ -86,27 +103,27 @@ void goNative (juce::DocumentWindow& window, std::ostream& out)
         out << windowLine (window.isUsingNativeTitleBar(), peer->getStyleFlags(), s) << std::flush;
 }
 
-// The window made anew for the native title bar is framed by the window manager only
-// after it was placed, and the framework keeps the frame's edges out of a place only once
-// it knows them: until then the window manager puts the frame where the content should
-// stand, and the content lands the frame's edges further right and down, as the window
-// manager says a little later. So for a second after the frame is known, the first tick
-// that finds the window away from its place puts it back there, once.
+// The window waiting for its place: each tick hands what it finds to the settling rule.
 void settle (juce::DocumentWindow& window)
 {
-    constexpr int watchedTicks = 30;
     auto& properties = window.getProperties();
     auto* peer = window.getPeer();
-    if (! properties.contains (placeKey) || peer == nullptr || ! peer->getFrameSizeIfPresent())
+    if (! properties.contains (placeKey) || peer == nullptr)
         return;
     const auto place = juce::Rectangle<int>::fromString (properties[placeKey].toString());
-    const int watched = (int) properties.getWithDefault (watchedKey, 0) + 1;
-    if (window.getBounds() != place)
-        window.setBounds (place);
-    else if (watched < watchedTicks)
-        return (void) properties.set (watchedKey, watched);
-    properties.remove (placeKey);
-    properties.remove (watchedKey);
+    switch (settling (place.getPosition(), window.getPosition(), peer->getFrameSizeIfPresent(), properties.contains (putBackKey)))
+    {
+        case Settling::wait:
+            return;
+        case Settling::putBack:
+            properties.set (putBackKey, true);
+            window.setBounds (place); // the size too: the window manager may have shown an old one
+            return;
+        case Settling::done:
+            properties.remove (placeKey);
+            properties.remove (putBackKey);
+            return;
+    }
 }
 
 } // namespace
@@ -122,6 +139,25 @@ juce::Rectangle<int> fitBelowTitleBar (juce::Rectangle<int> s, juce::Rectangle<i
     const auto x = std::max (area.getX(), std::min (s.getX(), area.getX() + std::max (0, area.getWidth() - s.getWidth())));
     const auto y = std::max (top, std::min (s.getY(), top + std::max (0, room - s.getHeight())));
     return { x, y, w, h };
+}
+
+Settling settling (juce::Point<int> place, juce::Point<int> at, juce::ComponentPeer::OptionalBorderSize frame, bool putBack)
+{
+    if (! frame)
+        return Settling::wait;
+    const auto framedAt = place.translated (frame->getLeft(), frame->getTop());
+    if (framedAt == place)
+        return Settling::done; // a frame with no edges up or left moves nothing
+    if (at == framedAt)
+        return Settling::putBack;
+    return at == place && putBack ? Settling::done : Settling::wait;
+}
+
+void rememberOpeningPlace (juce::DocumentWindow& window)
+{
+    window.getProperties().set (openedKey, window.getBounds().toString());
+    if (const auto* content = window.getContentComponent())
+        window.getProperties().set (openedSizeKey, content->getLocalBounds().toString());
 }
 
 std::string fitLine (juce::Rectangle<int> window, juce::Rectangle<int> editor)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace
 {
 
@@ -47,6 +48,24 @@ TEST (Start, KeysWorkBeforeAnyClick)
     }
     EXPECT_TRUE (delivered) << "the editor never held the focus while its window was active";
     EXPECT_EQ (run.processor().held.selectedPad, 2);
+}
+
+// The framework gives an activated window's focus to the window itself, and a key may
+// come before the editor's tick takes the focus from it: the window hands it on.
+TEST (Start, AKeyThatLandsOnTheWindowIsTheEditors)
+{
+    if (noDisplay())
+        GTEST_SKIP() << "needs a display";
+    StandaloneRun run;
+    ASSERT_TRUE (run.untilFitted());
+    auto* window = run.window();
+    ASSERT_EQ (run.processor().held.selectedPad, 0);
+    juce::Component::unfocusAllComponents();
+    ASSERT_FALSE (run.editor()->hasKeyboardFocus (true));
+    window->getPeer()->handleKeyPress (juce::KeyPress ('3', 0, '3'));
+    EXPECT_EQ (run.processor().held.selectedPad, 2);
+    // A key the editor does not use is no one's.
+    EXPECT_FALSE (window->getPeer()->handleKeyPress (juce::KeyPress ('a', 0, 'a')));
 }
 
 // The window's place, as the settings keep it and as the window stands.
@@ -100,6 +119,19 @@ TEST (Start, AStartAndAQuitLeaveTheWindowWhereItWas)
             EXPECT_EQ (again.y, first.y);
         }
     }
+}
+
+// With DISPLAY unset the framework would look for ":0.0", which may be another server
+// than the player's (another user's, another run's): only a DISPLAY that names one does.
+TEST (Start, OnlyADisplayNamedIsADisplay)
+{
+    const struct
+    {
+        const char* display;
+        bool names;
+    } cases[] = { { nullptr, false }, { "", false }, { ":0", true }, { ":10.0", true }, { "localhost:12", true } };
+    for (const auto& c : cases)
+        EXPECT_EQ (vesk::brask::namesADisplay (c.display), c.names) << (c.display != nullptr ? c.display : "(unset)");
 }
 
 TEST (Start, WithNoSoundDeviceTheFirstTickSaysSoOnce)

@@ -1,10 +1,17 @@
 // The standalone window's fit: the rectangle fitted below the title bar's band, the two
 // diagnostic lines, and a real document window around the editor switched once to the
 // native title bar and moved into the free area.
+// Xlib's macros (None, Bool, Status) would spoil GoogleTest's names: it comes first.
+#include <gtest/gtest.h>
+
+// The window manager's part is played through the framework's own X connection.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/app/QueuedXEvents.h"
 #include "editor/fit/FreeShape.h"
 #include "tests/editor/support/EditorRig.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/MessagePump.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -59,6 +66,56 @@ TEST (FreeShape, DiagnosticLinesAsWritten)
                "VESK WINDOW  native yes  close yes  minimise yes  zoom yes  edges resize yes  bounds 53 148 1180 760\n");
     EXPECT_EQ (vesk::fit::windowLine (false, P::windowHasCloseButton, { -5, 0, 1, 2 }),
                "VESK WINDOW  native no  close yes  minimise no  zoom no  edges resize no  bounds -5 0 1 2\n");
+}
+
+// The window waiting for the place the switch to the native title bar gave it, against
+// the frame openbox gives it (one pixel left, twenty on top).
+TEST (FreeShape, SettlingPutsBackOnlyTheMoveByTheFramesEdges)
+{
+    using vesk::fit::Settling;
+    using vesk::fit::settling;
+    using Frame = juce::ComponentPeer::OptionalBorderSize;
+    const juce::Point<int> place (49, 118);
+    const Frame openbox (juce::BorderSize<int> (20, 1, 1, 1)), none;
+    const struct
+    {
+        const char* name;
+        juce::Point<int> at;
+        Frame frame;
+        bool putBack;
+        Settling expected;
+    } rows[] = {
+        { "frame not known yet", { 49, 118 }, none, false, Settling::wait },
+        { "frame not known yet, moved", { 50, 138 }, none, false, Settling::wait },
+        { "not framed yet", { 49, 118 }, openbox, false, Settling::wait },
+        { "framed where the content should stand", { 50, 138 }, openbox, false, Settling::putBack },
+        { "framed there again after being put back", { 50, 138 }, openbox, true, Settling::putBack },
+        { "back at its place", { 49, 118 }, openbox, true, Settling::done },
+        { "at the frame's first corner, before the frame moves", { 1, 20 }, openbox, false, Settling::wait },
+        { "moved by only the top edge", { 49, 138 }, openbox, false, Settling::wait },
+        { "elsewhere after being put back", { 300, 200 }, openbox, true, Settling::wait },
+        { "a frame without left or top edges", { 49, 118 }, Frame (juce::BorderSize<int> (0, 0, 4, 4)), false, Settling::done },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.name);
+        EXPECT_EQ (settling (place, r.at, r.frame, r.putBack), r.expected);
+    }
+}
+
+// On a busy machine the window manager frames the window late: however many ticks it
+// stood at its place with the frame known, the move still comes back, and a passing
+// reading on the way does not end the wait.
+TEST (FreeShape, SettlingWaitsForALateWindowManager)
+{
+    using vesk::fit::Settling;
+    const juce::Point<int> place (49, 118);
+    const juce::ComponentPeer::OptionalBorderSize frame (juce::BorderSize<int> (20, 1, 1, 1));
+    for (int tick = 0; tick < 1000; ++tick)
+        ASSERT_EQ (vesk::fit::settling (place, tick == 500 ? juce::Point<int> (1, 20) : place, frame, false), Settling::wait)
+            << "tick " << tick;
+    EXPECT_EQ (vesk::fit::settling (place, { 50, 138 }, frame, false), Settling::putBack);
+    EXPECT_EQ (vesk::fit::settling (place, place, frame, true), Settling::done);
 }
 
 // "VESK_WINDOW_CHECK" set for one test.
@@ -193,6 +250,106 @@ TEST (FreeShape, TheContentTakesTheWindowsPlace)
     EXPECT_TRUE (framed.window.isUsingNativeTitleBar());
     EXPECT_EQ (framed.window.getBounds(), R (60, 36, 1180, 760));
     EXPECT_EQ (framed.rig->getScreenPosition(), juce::Point<int> (60, 36));
+}
+
+// Where the window stands at the first tick may be a window manager's passing report (the
+// corner of a frame not yet moved into place): the content takes the place the window
+// was opened at.
+TEST (FreeShape, TheContentTakesThePlaceTheWindowWasOpenedAt)
+{
+    if (noDisplay())
+        GTEST_SKIP() << "needs a display";
+    FramedEditor framed ({ 60, 36 });
+    vesk::fit::rememberOpeningPlace (framed.window);
+    framed.window.setTopLeftPosition (0, 0);
+    std::ostringstream out;
+    vesk::fit::freeShape (*framed.rig, out);
+    EXPECT_TRUE (framed.window.isUsingNativeTitleBar());
+    EXPECT_EQ (framed.window.getBounds(), R (60, 36, 1180, 760));
+}
+
+// A busy window manager may report a size the window never asked for before the first
+// tick (openbox a few pixels smaller, a while after the window was shown); the framework
+// shrinks the content to it, the editor keeping its proportions. The switch gives the
+// content back the size it was opened at.
+TEST (FreeShape, TheContentTakesTheSizeItWasOpenedAt)
+{
+    if (noDisplay())
+        GTEST_SKIP() << "needs a display";
+    FramedEditor framed ({ 60, 36 });
+    vesk::fit::rememberOpeningPlace (framed.window);
+    framed.window.setBounds (0, 0, framed.window.getWidth() - 6, framed.window.getHeight() - 6);
+    ASSERT_LT (framed.rig->getWidth(), 1180);
+    std::ostringstream out;
+    vesk::fit::freeShape (*framed.rig, out);
+    EXPECT_TRUE (framed.window.isUsingNativeTitleBar());
+    EXPECT_EQ (framed.window.getBounds(), R (60, 36, 1180, 760));
+    EXPECT_EQ (framed.rig->getBounds(), R (0, 0, 1180, 760));
+}
+
+// What a window manager does to the window made anew for the native title bar: it tells
+// the frame's edges (one pixel left, right and below, twenty on top, as openbox), and
+// then, on a busy machine a good while later, shows the content where the frame should
+// have gone, at the size the window had before.
+struct PlayedWindowManager
+{
+    explicit PlayedWindowManager (juce::DocumentWindow& w) : window (w) {}
+
+    void tellTheFrame()
+    {
+        long edges[] = { 1, 1, 20, 1 }; // left, right, top, bottom
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        x->xChangeProperty (display, handle(), x->xInternAtom (display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<unsigned char*> (edges), 4);
+        x->xSync (display, False);
+    }
+
+    void show (R shown)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        x->xMoveResizeWindow (display, handle(), shown.getX(), shown.getY(), (unsigned) shown.getWidth(), (unsigned) shown.getHeight());
+        x->xSync (display, False);
+    }
+
+    ::Window handle() const { return (::Window) window.getPeer()->getNativeHandle(); }
+
+    juce::DocumentWindow& window;
+    ::Display* display = juce::XWindowSystem::getInstance()->getDisplay();
+    juce::X11Symbols* x = juce::X11Symbols::getInstance();
+};
+
+TEST (FreeShape, TheWindowManagersMoveByTheFramesEdgesIsPutBackWholeHoweverLate)
+{
+    if (noDisplay())
+        GTEST_SKIP() << "needs a display";
+    FramedEditor framed ({ 60, 36 });
+    auto& window = framed.window;
+    std::ostringstream out;
+    vesk::fit::freeShape (*framed.rig, out);
+    const R place (60, 36, 1180, 760);
+    ASSERT_EQ (window.getBounds(), place);
+
+    // The window manager's part waits for the server's answers, which leaves the events
+    // in Xlib's queue: handed on as the editor's tick hands them on.
+    const auto takeEvents = [] { vesk::brask::takeQueuedXEvents(); };
+    PlayedWindowManager manager (window);
+    manager.tellTheFrame();
+    ASSERT_TRUE (vesk::test::pumpUntil ([&] { takeEvents(); return bool (window.getPeer()->getFrameSizeIfPresent()); }));
+    for (int tick = 0; tick < 100; ++tick) // three seconds of ticks before it frames the window
+        vesk::fit::freeShape (*framed.rig, out);
+    EXPECT_EQ (window.getBounds(), place);
+
+    const R shown (61, 56, 1188, 794);
+    manager.show (shown);
+    ASSERT_TRUE (vesk::test::pumpUntil ([&] { takeEvents(); return window.getBounds() == shown; }));
+    vesk::fit::freeShape (*framed.rig, out);
+    EXPECT_EQ (window.getBounds(), place);
+
+    // Once back in its place the window is the player's: the same move is left alone.
+    vesk::fit::freeShape (*framed.rig, out);
+    window.setBounds (shown);
+    vesk::fit::freeShape (*framed.rig, out);
+    EXPECT_EQ (window.getBounds(), shown);
 }
 
 TEST (FreeShape, NoFreeAreaKeepsTheWindowsPlace)
