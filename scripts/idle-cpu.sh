@@ -10,17 +10,8 @@
 # Usage: idle-cpu.sh PATH-TO-APP [SECONDS]   (10 seconds by default)
 set -euo pipefail
 
-fail() { echo "idle-cpu: $*" >&2; exit 1; }
-
-# Waits up to $2 seconds for the command in $1 to succeed.
-wait_for() {
-  local tries=$(( $2 * 10 ))
-  for _ in $(seq "$tries"); do
-    if eval "$1" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+script_name=idle-cpu
+source "$(dirname "$(realpath "$0")")/lib/standalone-runs.sh"
 
 # user + system clock ticks of a process or a thread, from its stat file. The name in
 # field 2 may hold blanks, so the fields are counted from its closing parenthesis.

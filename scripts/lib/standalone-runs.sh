@@ -1,6 +1,7 @@
-# Sourced by the scripts that start the standalone as a player does (smoke-standalone.sh,
-# accept-standalone.sh): waiting, exit statuses, screen pixels, the window, the settings
-# files, a virtual display of one's own and a JACK server of one's own.
+# Sourced by the scripts that start the standalone (smoke-standalone.sh,
+# smoke-hostile-settings.sh, accept-standalone.sh, idle-cpu.sh): waiting, exit statuses,
+# screen pixels, the window, the settings files, a virtual display of one's own and a
+# JACK server of one's own.
 # Every helper that starts something ends it by its process id.
 
 fail() { echo "${script_name:-standalone}: $*" >&2; exit 1; }

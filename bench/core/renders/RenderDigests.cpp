@@ -2,6 +2,7 @@
 // at several host block sizes, one line each: two builds (or two clones, through
 // VESK_CLONE) render alike exactly when their lines are the same. Run by hand:
 //   build/bench/core/vesk_core_render_digests > digests.txt
+#include "tests/support/BitsDigest.h"
 #include "tests/support/EngineScenes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -18,25 +19,7 @@ namespace
 {
     constexpr double rate = 48000.0;
 
-    // FNV-1a over the bits of every sample, left and right of each block in turn.
-    struct Digest
-    {
-        std::uint64_t value = 1469598103934665603ull;
-
-        void add (const float* samples, int count) noexcept
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                std::uint32_t bits;
-                std::memcpy (&bits, samples + i, sizeof (bits));
-                for (int b = 0; b < 4; ++b)
-                {
-                    value ^= (bits >> (8 * b)) & 0xffu;
-                    value *= 1099511628211ull;
-                }
-            }
-        }
-    };
+    using Digest = vesk::test::BitsDigest;
 
     void report (const juce::String& name, int blockSize, const Digest& digest)
     {

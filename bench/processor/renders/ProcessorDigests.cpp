@@ -12,6 +12,7 @@
 // takes a side input as well.
 #include "processor/VeskTolvaneProcessor.h"
 #include "core/factory/FactoryPresets.h"
+#include "tests/support/BitsDigest.h"
 #include "tests/support/ScratchHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,25 +37,7 @@ namespace
         padParam (4, slot::pan), padParam (5, slot::aBright), global::spaceLevel, global::echoFeedback,
     };
 
-    // FNV-1a over the bits of each value in turn.
-    struct Digest
-    {
-        std::uint64_t value = 1469598103934665603ull;
-
-        void add (const float* samples, int count) noexcept
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                std::uint32_t bits;
-                std::memcpy (&bits, samples + i, sizeof (bits));
-                for (int b = 0; b < 4; ++b)
-                {
-                    value ^= (bits >> (8 * b)) & 0xffu;
-                    value *= 1099511628211ull;
-                }
-            }
-        }
-    };
+    using Digest = vesk::test::BitsDigest;
 
     struct Digests
     {

@@ -4,6 +4,7 @@
 // breathed builds keep their level and tone above 100 Hz, and the other strikers render
 // exactly as they did before the offset was taken out.
 #include "tests/core/engine/EngineRig.h"
+#include "tests/support/BitsDigest.h"
 #include "tests/support/EngineScenes.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -117,16 +118,10 @@ std::vector<double> octaveBands (const std::vector<float>& x, int from)
 // Every bit of a render, in one number.
 std::uint64_t fingerprint (const std::vector<float>& left, const std::vector<float>& right)
 {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (const auto* channel : { &left, &right })
-        for (const float sample : *channel)
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, &sample, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-                hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 1099511628211ull;
-        }
-    return hash;
+    vesk::test::BitsDigest digest;
+    digest.add (left.data(), (int) left.size());
+    digest.add (right.data(), (int) right.size());
+    return digest.value;
 }
 
 // Octave bands from 100 Hz up of the held note's steady two seconds, in dBFS, as they
