@@ -31,6 +31,32 @@ namespace
     {
         return std::memcmp (a, b, sizeof (float) * (size_t) count) == 0;
     }
+    // A part with every mode: ratios rising by spacing per mode, each up to jitter more at
+    // random, with random decays and amplitudes.
+    Part randomPart (juce::Random& random, float f0, float spacing, float jitter)
+    {
+        Part part;
+        part.f0 = f0;
+        part.count = EngineBody::maxModes;
+        for (int i = 0; i < part.count; ++i)
+        {
+            part.ratio[i] = 1.0f + spacing * (float) i + jitter * random.nextFloat();
+            part.decay[i] = 0.1f + random.nextFloat();
+            part.amp[i] = 0.2f + random.nextFloat();
+        }
+        return part;
+    }
+
+    // Silences the highest mode whose pole lies above a quarter of the rate.
+    void quietTopMode (EngineBody& body)
+    {
+        for (int i = body.count - 1; i >= 0; --i)
+            if (body.poleRe[i] < 0.0f)
+            {
+                body.stateRe[i] = body.stateIm[i] = 0.0f;
+                return;
+            }
+    }
 } // namespace
 
 TEST (ModeKernels, EveryCloneRingsAlikeForEveryModeCount)
@@ -55,15 +81,7 @@ TEST (ModeKernels, EveryCloneRingsAlikeForEveryModeCount)
 
     // Modes from 900 Hz to 16 kHz, so the upper ones lie above a quarter of the rate
     // (negative real poles), and one past 0.45 of it (silenced within the count).
-    Part part;
-    part.f0 = 900.0f;
-    part.count = EngineBody::maxModes;
-    for (int i = 0; i < part.count; ++i)
-    {
-        part.ratio[i] = 1.0f + 0.55f * (float) i + 0.2f * random.nextFloat();
-        part.decay[i] = 0.1f + random.nextFloat();
-        part.amp[i] = 0.2f + random.nextFloat();
-    }
+    auto part = randomPart (random, 900.0f, 0.55f, 0.2f);
     part.ratio[6] = 30.0f;
 
     for (int modeCount = 1; modeCount <= EngineBody::maxModes; ++modeCount)
@@ -139,15 +157,7 @@ TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
     impulse[3] = -0.0f;
     impulseB[4] = -0.0f;
 
-    Part part;
-    part.f0 = 700.0f;
-    part.count = EngineBody::maxModes;
-    for (int i = 0; i < part.count; ++i)
-    {
-        part.ratio[i] = 1.0f + 0.7f * (float) i + 0.3f * random.nextFloat();
-        part.decay[i] = 0.1f + random.nextFloat();
-        part.amp[i] = 0.2f + random.nextFloat();
-    }
+    const auto part = randomPart (random, 700.0f, 0.7f, 0.3f);
 
     for (int modesA = 1; modesA <= EngineBody::maxModes; ++modesA)
     {
@@ -163,13 +173,8 @@ TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
             startB.stateRe[0] = -0.0f;
             // A silent mode above a quarter of the rate steps to -0 by itself, which an
             // excitation meant for the other body must leave as it is.
-            for (auto* body : { &startA, &startB })
-                for (int i = body->count - 1; i >= 0; --i)
-                    if (body->poleRe[i] < 0.0f)
-                    {
-                        body->stateRe[i] = body->stateIm[i] = 0.0f;
-                        break;
-                    }
+            quietTopMode (startA);
+            quietTopMode (startB);
 
             std::vector<EngineBody> as (clones.size(), startA), bs (clones.size(), startB);
             int run = 0;
@@ -222,15 +227,7 @@ TEST (ModeKernels, EveryClonePairsBodiesAsItWouldStepEachAlone)
     driveY[4] = -0.0f;
     driveX[9] = 1.0e-40f; // subnormal
 
-    Part part;
-    part.f0 = 800.0f;
-    part.count = EngineBody::maxModes;
-    for (int i = 0; i < part.count; ++i)
-    {
-        part.ratio[i] = 1.0f + 0.6f * (float) i + 0.3f * random.nextFloat();
-        part.decay[i] = 0.1f + random.nextFloat();
-        part.amp[i] = 0.2f + random.nextFloat();
-    }
+    const auto part = randomPart (random, 800.0f, 0.6f, 0.3f);
 
     // What each body reaches: its impulse and drive, its drive alone, or neither.
     struct Excitation
@@ -254,13 +251,8 @@ TEST (ModeKernels, EveryClonePairsBodiesAsItWouldStepEachAlone)
             startX.stateRe[0] = -0.0f;
             // A silent mode above a quarter of the rate steps to -0 by itself, which an
             // excitation meant for the other body must leave as it is.
-            for (auto* body : { &startX, &startY })
-                for (int i = body->count - 1; i >= 0; --i)
-                    if (body->poleRe[i] < 0.0f)
-                    {
-                        body->stateRe[i] = body->stateIm[i] = 0.0f;
-                        break;
-                    }
+            quietTopMode (startX);
+            quietTopMode (startY);
 
             for (const auto* kernels : clones)
             {
@@ -321,15 +313,7 @@ TEST (ModeKernels, EveryCloneStepsTwoPairsAsItWouldStepEachBodyAlone)
     drive[1][3] = -0.0f;
     drive[3][8] = 1.0e-40f; // subnormal
 
-    Part part;
-    part.f0 = 600.0f;
-    part.count = EngineBody::maxModes;
-    for (int i = 0; i < part.count; ++i)
-    {
-        part.ratio[i] = 1.0f + 0.65f * (float) i + 0.3f * random.nextFloat();
-        part.decay[i] = 0.1f + random.nextFloat();
-        part.amp[i] = 0.2f + random.nextFloat();
-    }
+    const auto part = randomPart (random, 600.0f, 0.65f, 0.3f);
 
     struct Excitation
     {
