@@ -20,14 +20,8 @@ namespace scenes = vesk::test::scenes;
 namespace
 {
     constexpr double rate = 48000.0;
-    constexpr int numControllers = 8;
+    using vesk::bench::numControllers;
     constexpr double messagesPerSecond = 100.0; // per controller
-
-    // Pads' levels and pans, the space level and the echo feedback.
-    constexpr int linkedTargets[numControllers] = {
-        padParam (0, slot::level), padParam (1, slot::level), padParam (2, slot::level), padParam (3, slot::pan),
-        padParam (4, slot::pan), padParam (5, slot::aBright), global::spaceLevel, global::echoFeedback,
-    };
 
     struct Scene
     {
@@ -40,16 +34,7 @@ namespace
             processor->prepareToPlay (rate, blockSize);
             processor->engineA.running = true;
 
-            juce::ValueTree links ("MIDI_MAP");
-            for (int c = 0; c < numControllers; ++c)
-            {
-                vesk::MidiMap::Link link;
-                link.channel = 1;
-                link.number = 20 + c;
-                link.target = linkedTargets[c];
-                links.appendChild (processor->midiMap->linkTree (link), nullptr);
-            }
-            processor->midiMap->fromTree (links, false);
+            vesk::bench::linkControllers (*processor);
 
             engine->prepare (rate, blockSize);
             scenes::loadPreset (*engine, values, kit);

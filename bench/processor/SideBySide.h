@@ -1,10 +1,8 @@
 #pragma once
 
-// What the processor's benchmarks share: a standalone processor with a preset, and one
-// block rendered through processBlock and then through an engine alone, each timed on
+// What the processor's benchmarks share besides their scenes: one block rendered through processBlock and then through an engine alone, each timed on
 // its own so both figures share the machine's load.
-#include "processor/VeskTolvaneProcessor.h"
-#include "core/factory/FactoryPresets.h"
+#include "bench/processor/Scenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,21 +13,6 @@
 
 namespace vesk::bench
 {
-
-// A processor as the standalone makes it (its own clock drives the pattern) with the
-// factory preset of this name loaded.
-inline std::unique_ptr<VeskTolvaneProcessor> standaloneWith (const juce::String& presetName)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    auto processor = std::make_unique<VeskTolvaneProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-
-    const auto& presets = tolvane::getFactoryPresets();
-    for (size_t i = 0; i < presets.size(); ++i)
-        if (presets[i].name == presetName)
-            processor->loadFactoryPreset ((int) i);
-    return processor;
-}
 
 // The engine alone is handed the values the processor's engine A rendered with, so both
 // render the same sound. Returns the nanoseconds of each.

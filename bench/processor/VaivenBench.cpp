@@ -19,12 +19,6 @@ namespace
 {
     constexpr double rate = 48000.0;
 
-    void set (VeskTolvaneProcessor& processor, int index, float value)
-    {
-        auto* parameter = processor.params[(size_t) index];
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
     struct Crossing
     {
         explicit Crossing (int blockSizeToUse)
@@ -33,23 +27,7 @@ namespace
             const auto& kit = scenes::factoryPreset ("MACHINE ROOM");
             processor = vesk::bench::standaloneWith (kit.name);
 
-            // Shores B and C: the first two other kits.
-            std::array<std::optional<Shore>, numShores> shores;
-            int k = 1;
-            for (const auto& preset : getFactoryPresets())
-                if (preset.group == "KITS" && preset.name != kit.name && k <= 2)
-                {
-                    Shore shore;
-                    shore.name = preset.name;
-                    std::copy (std::begin (preset.values), std::end (preset.values), shore.values);
-                    shores[(size_t) k++] = shore;
-                }
-            processor->putShores (shores);
-            set (*processor, global::vaivenOn, 1);
-            set (*processor, global::vaivenRoute, 1);     // 3 SHORES
-            set (*processor, global::vaivenTide, 1);
-            set (*processor, global::vaivenTideRate, 2);  // 1 BAR
-            set (*processor, global::vaivenTideShape, 0); // SINE
+            vesk::bench::crossThreeShores (*processor, kit.name);
 
             processor->setRateAndBufferSizeDetails (rate, blockSize);
             processor->prepareToPlay (rate, blockSize);

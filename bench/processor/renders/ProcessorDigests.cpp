@@ -10,8 +10,7 @@
 // MIDI's moves every few blocks, and the user turns a knob now and then. One scene
 // crosses two engines under VAIVEN, turned off and on again every half second, one
 // takes a side input as well.
-#include "processor/VeskTolvaneProcessor.h"
-#include "core/factory/FactoryPresets.h"
+#include "bench/processor/Scenes.h"
 #include "tests/support/BitsDigest.h"
 #include "tests/support/ScratchHome.h"
 
@@ -29,13 +28,11 @@ using namespace vesk::tolvane;
 namespace
 {
     constexpr double rate = 48000.0;
-    constexpr int numControllers = 8;
+    using vesk::bench::linkControllers;
+    using vesk::bench::linkedTargets;
+    using vesk::bench::numControllers;
     constexpr int renderedSamples = 2 * 48000;
 
-    constexpr int linkedTargets[numControllers] = {
-        padParam (0, slot::level), padParam (1, slot::level), padParam (2, slot::level), padParam (3, slot::pan),
-        padParam (4, slot::pan), padParam (5, slot::aBright), global::spaceLevel, global::echoFeedback,
-    };
 
     using Digest = vesk::test::BitsDigest;
 
@@ -44,32 +41,6 @@ namespace
         Digest output, values, take;
         int takeFrames = 0;
     };
-
-    std::unique_ptr<VeskTolvaneProcessor> standaloneWith (const Preset& preset)
-    {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        auto processor = std::make_unique<VeskTolvaneProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        const auto& presets = getFactoryPresets();
-        for (size_t i = 0; i < presets.size(); ++i)
-            if (presets[i].name == preset.name)
-                processor->loadFactoryPreset ((int) i);
-        return processor;
-    }
-
-    void linkControllers (VeskTolvaneProcessor& processor)
-    {
-        juce::ValueTree links ("MIDI_MAP");
-        for (int c = 0; c < numControllers; ++c)
-        {
-            vesk::MidiMap::Link link;
-            link.channel = 1;
-            link.number = 20 + c;
-            link.target = linkedTargets[c];
-            links.appendChild (processor.midiMap->linkTree (link), nullptr);
-        }
-        processor.midiMap->fromTree (links, false);
-    }
 
     // A quarter second of silence (minus zero on the right), then two tones, with a
     // sample that is not a number and an infinite one now and then, a minus zero and
@@ -162,17 +133,11 @@ namespace
 
     void renderPreset (const Preset& preset, int blockSize)
     {
-        auto processor = standaloneWith (preset);
+        auto processor = vesk::bench::standaloneWith (preset.name);
         linkControllers (*processor);
         Digests digests;
         render (*processor, blockSize, 2, (int) preset.values[global::playMode] == 1, digests);
         report (preset.name, blockSize, digests);
-    }
-
-    void set (VeskTolvaneProcessor& processor, int index, float value)
-    {
-        auto* parameter = processor.params[(size_t) index];
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
     // MACHINE ROOM carried along three shores by a one-bar tide.
@@ -185,24 +150,9 @@ namespace
                 kit = &preset;
         if (kit == nullptr)
             return;
-        auto processor = standaloneWith (*kit);
+        auto processor = vesk::bench::standaloneWith (kit->name);
 
-        std::array<std::optional<Shore>, numShores> shores;
-        int k = 1;
-        for (const auto& preset : presets)
-            if (preset.group == "KITS" && preset.name != kit->name && k <= 2)
-            {
-                Shore shore;
-                shore.name = preset.name;
-                std::copy (std::begin (preset.values), std::end (preset.values), shore.values);
-                shores[(size_t) k++] = shore;
-            }
-        processor->putShores (shores);
-        set (*processor, global::vaivenOn, 1);
-        set (*processor, global::vaivenRoute, 1);
-        set (*processor, global::vaivenTide, 1);
-        set (*processor, global::vaivenTideRate, 2);
-        set (*processor, global::vaivenTideShape, 0);
+        vesk::bench::crossThreeShores (*processor, kit->name);
         linkControllers (*processor);
 
         Digests digests;
@@ -213,7 +163,7 @@ namespace
     // The first factory preset with a stereo side input beside the main one.
     void renderSideInput (int blockSize)
     {
-        auto processor = standaloneWith (getFactoryPresets().front());
+        auto processor = vesk::bench::standaloneWith (getFactoryPresets().front().name);
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (juce::AudioChannelSet::stereo());
         layout.inputBuses.add (juce::AudioChannelSet::stereo());
