@@ -269,11 +269,7 @@ namespace
         const float feedback = r.feedback, drive = r.drive, level = r.level;
         alignas (64) float fed[2 * longestReverseRun];
         for (int k = 0; k < 2 * n; ++k)
-        {
-            const float y = clampSafe (feedback * thin[k] * drive, -3.0f, 3.0f);
-            const float y2 = y * y;
-            fed[k] = y * (27.0f + y2) / (27.0f + 9.0f * y2) / drive;
-        }
+            fed[k] = dsp::saturate (feedback * thin[k] * drive) / drive;
         float* const written = r.line + 2 * firstPair (r.at);
         const float* const inL = r.inL != nullptr ? r.inL : silence;
         const float* const inR = r.inR != nullptr ? r.inR : silence;

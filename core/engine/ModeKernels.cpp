@@ -273,17 +273,24 @@ namespace
             broadcast (push, drive[s]);
     }
 
+    // The lanes' own adds of both halves at once: A's output in lane 0, B's in lane 8.
+    __attribute__ ((target ("avx512f"), always_inline)) inline void addLanesOfHalves (const Sixteen& both, float& lower,
+                                                                                     float& upper) noexcept
+    {
+        const Sixteen a = both + __builtin_shufflevector (both, both, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11);
+        const Sixteen b = a + __builtin_shufflevector (a, a, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+        const Sixteen c = b + __builtin_shufflevector (b, b, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+        lower = c[0];
+        upper = c[8];
+    }
+
     // Two samples' sums (or two bodies') through the lanes' own adds at once, one in
     // each half of a register.
     __attribute__ ((target ("avx512f"), always_inline)) inline void addLanesOfTwo (const Eight& first, const Eight& second,
                                                                                   float& outFirst, float& outSecond) noexcept
     {
-        const Sixteen both = __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const Sixteen a = both + __builtin_shufflevector (both, both, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11);
-        const Sixteen b = a + __builtin_shufflevector (a, a, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
-        const Sixteen c = b + __builtin_shufflevector (b, b, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
-        outFirst = c[0];
-        outSecond = c[8];
+        addLanesOfHalves (__builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                          outFirst, outSecond);
     }
 
     __attribute__ ((target ("avx512f"), always_inline)) inline float addLanesOfOne (const Eight& total) noexcept
@@ -443,17 +450,6 @@ namespace
         }
     };
 
-    // The lanes' own adds of both halves at once: A's output in lane 0, B's in lane 8.
-    __attribute__ ((target ("avx512f"), always_inline)) inline void addLanesOfHalves (const Sixteen& both, float& lower,
-                                                                                     float& upper) noexcept
-    {
-        const Sixteen a = both + __builtin_shufflevector (both, both, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11);
-        const Sixteen b = a + __builtin_shufflevector (a, a, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
-        const Sixteen c = b + __builtin_shufflevector (b, b, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
-        lower = c[0];
-        upper = c[8];
-    }
-
     // The lanes' own adds of two samples' halves: the four sums' fours side by side
     // first, so that each add works on all four. outA and outB receive the two
     // samples' outputs of A and of B.
@@ -502,24 +498,14 @@ namespace
             if constexpr (exciteB == strikeAndDrive)
                 if (n >= 0)
                     kickB = _mm512_maskz_broadcastss_ps (laneB, _mm_load_ss (impulseB + n));
+            push = (Sixteen) pushB;
+            kick = (Sixteen) kickB;
             if constexpr (exciteA == strikeAndDrive)
-            {
                 if (s >= 0)
                 {
                     push = (Sixteen) _mm512_mask_broadcastss_ps (pushB, laneA, _mm_load_ss (driveA + s));
                     kick = (Sixteen) _mm512_mask_broadcastss_ps (kickB, laneA, _mm_load_ss (impulseA + s));
                 }
-                else
-                {
-                    push = (Sixteen) pushB;
-                    kick = (Sixteen) kickB;
-                }
-            }
-            else
-            {
-                push = (Sixteen) pushB;
-                kick = (Sixteen) kickB;
-            }
         };
 
         Sixteen total;

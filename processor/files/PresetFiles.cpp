@@ -34,7 +34,7 @@ juce::Array<juce::File> VeskTolvaneProcessor::getUserPartFiles()
 {
     // Files only, in the folder itself: a folder named "x.part", or a link to one, is
     // never listed or entered.
-    auto files = getUserPartFolder().findChildFiles (juce::File::findFiles, false, "*.part", juce::File::FollowSymlinks::no);
+    auto files = listUserFiles (getUserPartFolder(), "*.part");
     files.removeIf ([] (const juce::File& file) { return ! file.existsAsFile(); });
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
     {
