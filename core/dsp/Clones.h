@@ -18,6 +18,19 @@ bool processorRuns (Clone clone) noexcept;
 // machine. Real-time safe.
 Clone activeClone() noexcept;
 
+// Of three builds of one kernel, the one for activeClone(). Real-time safe.
+template <typename Build>
+const Build& byClone (const Build& baseline, const Build& avx2, const Build& avx512) noexcept
+{
+    switch (activeClone())
+    {
+        case Clone::avx512: return avx512;
+        case Clone::avx2: return avx2;
+        case Clone::baseline: break;
+    }
+    return baseline;
+}
+
 // Every cloned kernel runs `clone` from now on, or the widest the processor runs below
 // it; for tests that hold the clones to the same render. Call it while no audio runs.
 void useClone (Clone clone) noexcept;

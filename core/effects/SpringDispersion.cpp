@@ -339,13 +339,7 @@ const Kernels avx512 { disperseAvx512 };
 
 const Kernels& chosen() noexcept
 {
-    switch (dsp::activeClone())
-    {
-        case dsp::Clone::avx512: return avx512;
-        case dsp::Clone::avx2: return avx2;
-        case dsp::Clone::baseline: break;
-    }
-    return baseline;
+    return dsp::byClone (baseline, avx2, avx512);
 }
 
 } // namespace vesk::spring

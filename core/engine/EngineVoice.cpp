@@ -260,13 +260,7 @@ namespace
 
     MixVoice chosenMixVoice() noexcept
     {
-        switch (dsp::activeClone())
-        {
-            case dsp::Clone::avx512: return mixVoiceAvx512;
-            case dsp::Clone::avx2: return mixVoiceAvx2;
-            case dsp::Clone::baseline: break;
-        }
-        return mixVoiceBaseline;
+        return dsp::byClone (mixVoiceBaseline, mixVoiceAvx2, mixVoiceAvx512);
     }
 } // namespace
 

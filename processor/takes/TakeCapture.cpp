@@ -83,13 +83,7 @@ namespace
 
     std::int32_t sum (float* into, const Sources& sources, int numSamples) noexcept
     {
-        switch (vesk::dsp::activeClone())
-        {
-            case vesk::dsp::Clone::avx512: return sumAvx512 (into, sources, numSamples);
-            case vesk::dsp::Clone::avx2: return sumAvx2 (into, sources, numSamples);
-            case vesk::dsp::Clone::baseline: break;
-        }
-        return sumBaseline (into, sources, numSamples);
+        return vesk::dsp::byClone (sumBaseline, sumAvx2, sumAvx512) (into, sources, numSamples);
     }
 } // namespace
 
