@@ -56,7 +56,6 @@ shots=${VESK_ACCEPT_SHOTS:-"$(dirname "$app")/accept-shots"}
 mkdir -p "$shots"
 rm -f "$shots"/step-*
 homes=$(mktemp -d /tmp/vesk-accept-XXXXXX)
-unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 trap 'stop_jack; rm -rf "$homes"' EXIT
 
 say() { echo "accept-standalone: $*"; }
@@ -125,9 +124,6 @@ start_app() {
 
 # The editor's screen rectangle in the program's last "VESK FIT" line, as X Y W H.
 last_fit() { grep '^VESK FIT' "$home/app.out" | tail -n 1 | sed 's/.*  editor \([-0-9]* [-0-9]* [0-9]* [0-9]*\)  inside.*/\1/'; }
-
-# The mouse off the window, so no key shows its hover and no tooltip comes.
-mouse_away() { xdotool mousemove 1279 1023; }
 
 # The window, standing still at its place and active: wid, ox and oy (the editor's top
 # left corner on the screen, which is the face's at full size). The editor's size is

@@ -47,24 +47,19 @@ measure() {
 
 # Inside the virtual display: the window manager, the program, the measurement.
 inside_display() {
-  openbox >/dev/null 2>&1 &
-  local wm=$!
-  wait_for 'wmctrl -m' 30 || { echo "the window manager did not start" >&2; kill "$wm" 2>/dev/null; return 3; }
-  "$app" >"$home/idle.out" 2>"$home/idle.log" &
+  start_window_manager || return 3
+  HOME="$home" "$app" >"$home/idle.out" 2>"$home/idle.log" &
   local pid=$!
   local status=0
   if wait_for 'xdotool search --onlyvisible --name "^VESK BRASK\$"' 60; then
     # The mouse off the face, so no key shows a hover and no tooltip waits; then time
     # for the first ticks (the switch to the native title bar makes the window anew)
     # and for the framework to let go of what the start needed.
-    xdotool mousemove 1279 1023
+    mouse_away
     sleep "$settle"
-    local display=${DISPLAY#:}
-    display=${display%%.*}
-    local xserver
-    xserver=$(ps -o pid=,args= -C Xvfb | awk -v d=":$display" '{ for (i = 2; i <= NF; ++i) if ($i == d) print $1 }' | head -n 1)
     import -window root "$home/idle.png"
-    measure "$pid" "$xserver" "$seconds" || status=$?
+    # in_display's own server, the last it started.
+    measure "$pid" "${display_pids[-1]}" "$seconds" || status=$?
     cp "$home/idle.png" "$shots/idle.png"
   else
     echo "no window titled VESK BRASK appeared" >&2
@@ -72,17 +67,9 @@ inside_display() {
   fi
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  kill "$wm" 2>/dev/null || true
+  stop_window_manager
   return "$status"
 }
-
-# xvfb-run runs this script again inside the virtual display.
-if [ "${1:-}" = "--inside-display" ]; then
-  app=$2 home=$3 seconds=$4 settle=$5 shots=$6
-  export HOME="$home"
-  inside_display
-  exit
-fi
 
 [ $# -ge 1 ] || fail "usage: idle-cpu.sh PATH-TO-APP [SECONDS]"
 app=$(realpath "$1")
@@ -92,7 +79,6 @@ settle=${VESK_IDLE_SETTLE:-5}
 shots="$(dirname "$app")/smoke-shots"
 mkdir -p "$shots"
 home=$(mktemp -d /tmp/vesk-idle-XXXXXX)
-trap 'rm -rf "$home"' EXIT
-unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+trap 'stop_window_manager; stop_displays; rm -rf "$home"' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside-display "$app" "$home" "$seconds" "$settle" "$shots"
+in_display inside_display

@@ -101,7 +101,6 @@ finish() {
   rm -rf "$homes"
 }
 trap finish EXIT
-unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
 # Without DISPLAY the framework would look for a server at ":0" and put the window
 # there: with one holding ":0" (started here when none does), the windowless starts

@@ -333,7 +333,6 @@ shots=${VESK_SMOKE_SHOTS:-"$(dirname "$app")/smoke-shots"}
 mkdir -p "$shots"
 homes=$(mktemp -d /tmp/vesk-smoke-XXXXXX)
 trap 'rm -rf "$homes"' EXIT
-unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
 # A home of its own for each run, so no run reads the user's settings or another run's.
 fresh_home() {

@@ -6,6 +6,13 @@
 
 fail() { echo "${script_name:-standalone}: $*" >&2; exit 1; }
 
+# Every run finds its folders under the HOME it is given, never where the XDG
+# variables of whoever started the test would put them.
+unset XDG_MUSIC_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+
+# The pointer off the face, so no key shows a hover and no tooltip waits.
+mouse_away() { xdotool mousemove 1279 1023; }
+
 # Waits up to $2 seconds for the command in $1 to succeed.
 wait_for() {
   local tries=$(( $2 * 10 ))
