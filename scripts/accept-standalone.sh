@@ -60,6 +60,14 @@ trap 'stop_jack; rm -rf "$homes"' EXIT
 
 say() { echo "accept-standalone: $*"; }
 
+# The program's two outputs on the JACK server, within 20 s each.
+ports_up() {
+  local port
+  for port in out_1 out_2; do
+    wait_for "jack_lsp | grep -qx 'VESK BRASK:$port'" 20 || nope "expected VESK BRASK:$port on the JACK server, found: $(jack_lsp | tr '\n' ' ')"
+  done
+}
+
 #==============================================================================
 # Helpers of one step. A step runs in a subshell of its own with step, home and HOME set;
 # what it starts it ends, and nope ends the step with what it expected and found.
@@ -490,10 +498,7 @@ step_7_window() {
   start_window_manager || nope "expected openbox to manage windows, found it did not (openbox.log below)"
   start_app
   window_up
-  local port
-  for port in out_1 out_2; do
-    wait_for "jack_lsp | grep -qx 'VESK BRASK:$port'" 20 || nope "expected VESK BRASK:$port on the JACK server, found: $(jack_lsp | tr '\n' ' ')"
-  done
+  ports_up
 
   # REC IN (face 942, 184): armed, its key lit (the ink, at 0xD9 over the panel); Esc
   # disarms it. A spot of its face beside the text.
@@ -623,10 +628,7 @@ step_9_windowless() {
   write_start_settings
   start_app env -u DISPLAY -u WAYLAND_DISPLAY "$app"
   wait_for "grep -q 'RUNNING WITHOUT A WINDOW' '$home/app.log'" 60 || nope "expected it to say it runs without a window, found: $(cat "$home/app.log")"
-  local port
-  for port in out_1 out_2; do
-    wait_for "jack_lsp | grep -qx 'VESK BRASK:$port'" 20 || nope "expected VESK BRASK:$port on the JACK server, found: $(jack_lsp | tr '\n' ' ')"
-  done
+  ports_up
   kill -TERM "$app_pid"
   local status=0
   wait_exit "$app_pid" 60 || status=$?

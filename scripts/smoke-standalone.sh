@@ -171,9 +171,12 @@ open_view_menu() {
   import -window root "$3"
 }
 
+# A checksum of the pixels of one part of a screenshot ($1) in ImageMagick's geometry ($2).
+crop_sum() { convert "$1" -crop "$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+
 # The PAD plate's heading names the selected pad ("PAD 1" .. "PAD 8"): its pixels, as a
 # checksum, in a screenshot and on the screen as it is now.
-heading() { convert "$1" -crop "60x18+$(( $2 + 1098 ))+$(( $3 + 71 ))" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+heading() { crop_sum "$1" "60x18+$(( $2 + 1098 ))+$(( $3 + 71 ))"; }
 heading_now() { import -window root "$home/now.png" && heading "$home/now.png" "$1" "$2"; }
 
 # As soon as the window manager has made the window active, key 3 selects pad 3 (no
@@ -203,8 +206,8 @@ bubble_inside() {
   xdotool mouseup 1
   xdotool mousemove $(( ox + 600 )) $(( oy + 250 ))
   local shown black
-  shown=$(convert "$shots/knob-bubble.png" -crop "$around" -depth 8 rgb:- | md5sum)
-  [ "$shown" != "$(convert "$home/no-bubble.png" -crop "$around" -depth 8 rgb:- | md5sum)" ] \
+  shown=$(crop_sum "$shots/knob-bubble.png" "$around")
+  [ "$shown" != "$(crop_sum "$home/no-bubble.png" "$around")" ] \
     || { echo "no value bubble at the held knob" >&2; return 1; }
   black=$(convert "$shots/knob-bubble.png" -crop "$around" -depth 8 txt:- | grep -c '#000000' || true)
   [ "$black" -eq 0 ] || { echo "$black black pixels around the knob's value bubble" >&2; return 1; }
@@ -277,7 +280,7 @@ bow_without_offset() {
   xdotool mousemove $(( ox + 600 )) $(( oy + 250 ))
   sleep 0.3
   import -window root "$shots/jack-bow.png"
-  [ "$(convert "$shots/jack-bow.png" -crop "$choice" -depth 8 rgb:- | md5sum)" != "$(convert "$home/hit.png" -crop "$choice" -depth 8 rgb:- | md5sum)" ] \
+  [ "$(crop_sum "$shots/jack-bow.png" "$choice")" != "$(crop_sum "$home/hit.png" "$choice")" ] \
     || { echo "the STRIKER choice still shows HIT" >&2; return 1; }
 
   jack_capture -d 5 -ns -as -b 32 -p 'VESK BRASK:out_1' -p 'VESK BRASK:out_2' "$home/bow.wav" >"$home/capture.log" 2>&1 &
@@ -352,8 +355,7 @@ run_with_display() {
 # The window saved at the screen's top-left corner: the framework keeps it on the
 # screen, and the fit moves its content below the native title bar's band.
 fresh_home brask
-mkdir -p "$home/.config"
-printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="windowX" val="0"/>\n  <VALUE name="windowY" val="0"/>\n</PROPERTIES>\n' >"$(settings)"
+write_settings "$(settings)" windowX 0 windowY 0
 run_with_display brask
 for key in audioSetup windowX windowY; do
   has_key "$key" || fail "brask: no $key saved"
@@ -361,7 +363,7 @@ done
 grep -q '<VALUE name="shouldMuteInput" val="0"/>' "$(settings)" || fail "brask: the input was left muted"
 
 fresh_home vesk
-write_settings "$home/.config/Quessel/VESK TOLVANE.settings" skin 0
+write_settings "$(editor_settings)" skin 0
 run_with_display vesk
 grep -q '^VESK ' "$home/window.out" && fail "vesk: a window report without VESK_WINDOW_CHECK"
 

@@ -63,10 +63,20 @@ has_key() { grep -q "<VALUE name=\"$1\"" "$(settings)"; }
 # The value of a key of a settings file ($1 the file, $2 the key), as written.
 setting_of() { grep -o "<VALUE name=\"$2\" val=\"[^\"]*\"" "$1" | head -n 1 | sed 's/.* val="\(.*\)"/\1/'; }
 
-# A settings file holding one key, as the framework writes it.
+# A settings file ($1) holding the keys and values that follow it in pairs, as the
+# framework writes them.
 write_settings() {
-  mkdir -p "$(dirname "$1")"
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="%s" val="%s"/>\n</PROPERTIES>\n' "$2" "$3" >"$1"
+  local file=$1
+  shift
+  mkdir -p "$(dirname "$file")"
+  {
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n'
+    while [ $# -ge 2 ]; do
+      printf '  <VALUE name="%s" val="%s"/>\n' "$1" "$2"
+      shift 2
+    done
+    printf '</PROPERTIES>\n'
+  } >"$file"
 }
 
 # The one window titled VESK BRASK, once it has been painted and has switched to the
