@@ -212,6 +212,11 @@ private:
         float amount;
         float back;
         float buzzThreshold;
+
+        // How hard LEAN or SYMPATHY drives body B with body A's signal.
+        float driveGain() const noexcept { return (type == 0 ? 3.0f : 2.0f) * amount; }
+        // How much of the striker's impulse SYMPATHY hands on to body B.
+        float sympathy() const noexcept { return 0.7f * amount; }
     };
 
     // A voice's sub-block from its start to its mix: what the start decided, and the

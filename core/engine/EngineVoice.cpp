@@ -570,12 +570,12 @@ inline void Engine::wireInto (const WireSettings& wire, juce::Random& wireRandom
     impulseB = driveB = 0.0f;
     if (wire.type == 0)
     {
-        driveB = 3.0f * wire.amount * x;
+        driveB = wire.driveGain() * x;
     }
     else if (wire.type == 1)
     {
-        impulseB = 0.7f * wire.amount * impulse;
-        driveB = 2.0f * wire.amount * x;
+        impulseB = wire.sympathy() * impulse;
+        driveB = wire.driveGain() * x;
     }
     else
     {
@@ -717,14 +717,14 @@ void Engine::wireInputs (Voice& voice, VoiceRun& run, int m) noexcept
     if (wire.type == 0)
     {
         // LEAN only drives body B, with body A's signal.
-        const float gain = 3.0f * wire.amount;
+        const float gain = wire.driveGain();
         for (int n = 0; n < m; ++n)
             run.drive[n] = gain * run.signal[n];
     }
     else if (wire.type == 1)
     {
-        const float sympathy = 0.7f * wire.amount;
-        const float gain = 2.0f * wire.amount;
+        const float sympathy = wire.sympathy();
+        const float gain = wire.driveGain();
         for (int n = 0; n < m; ++n)
         {
             run.impulseB[n] = sympathy * (run.excited ? run.impulse[n] : 0.0f);
@@ -768,11 +768,11 @@ void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
         {
             if (wire.type == 1)
             {
-                const float sympathy = 0.7f * wire.amount;
+                const float sympathy = wire.sympathy();
                 for (int n = 0; n < m; ++n)
                     run.impulseB[n] = sympathy * (run.excited ? run.impulse[n] : 0.0f);
             }
-            const float gain = (wire.type == 0 ? 3.0f : 2.0f) * wire.amount;
+            const float gain = wire.driveGain();
             Body::stepWired (voice.bodyA, voice.bodyB, impulseOf (run), run.drive, wire.type == 1 ? run.impulseB : nullptr,
                              gain, run.signal, run.y, m);
             --countA;
