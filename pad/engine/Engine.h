@@ -88,6 +88,9 @@ public:
     // The drive turns around the current X and Y, from phase 0.
     void recentreDrive();
 
+    // The target with that number, or null when the number is out of range or names none.
+    juce::RangedAudioParameter* targetAt (int target) const;
+
     // The target's own text for a normalised value with its label, or empty for a
     // target number out of range.
     juce::String valueText (int target, float value) const;

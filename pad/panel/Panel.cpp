@@ -90,10 +90,8 @@ Panel::~Panel()
 
 juce::String Panel::targetName (int target) const
 {
-    const auto& targets = engine.setup.targets;
-    if (target < 0 || target >= (int) targets.size() || targets[(size_t) target] == nullptr)
-        return "-";
-    return targets[(size_t) target]->getName (nameLength).toUpperCase();
+    const auto* p = engine.targetAt (target);
+    return p != nullptr ? p->getName (nameLength).toUpperCase() : juce::String ("-");
 }
 
 void Panel::say (const juce::String& text)

@@ -103,14 +103,13 @@ void Panel::targetChosen (int slot, int result)
         return;
     }
 
-    const auto& targets = engine.setup.targets;
     const int chosen = result == nothingItem ? -1 : result - 1;
-    const bool named = chosen >= 0 && chosen < (int) targets.size() && targets[(size_t) chosen] != nullptr;
+    const auto* named = engine.targetAt (chosen);
 
     engine.endTouch();
     const auto& keys = settingKeys();
     engine.set (engine.isCorners() ? keys.c[(size_t) slot] : keys.t[(size_t) slot],
-                named ? targets[(size_t) chosen]->getParameterID() : juce::String());
+                named != nullptr ? named->getParameterID() : juce::String());
     engine.set (keys.templateName, juce::String()); // the pad no longer matches a template
     refresh();
 }

@@ -181,15 +181,13 @@ void Panel::paintPad (juce::Graphics& g)
         arc (engine.axisValue (3), 1.15f * pi, 0.7f * pi, "W", dx - 25.0f);
 
         // What X and Y move, and to what, beside the dot on the side with more room.
-        const auto& targets = engine.setup.targets;
         const auto part = [&] (int t) {
-            return targetName (t) + " " + engine.valueText (t, targets[(size_t) t]->getValue());
+            return targetName (t) + " " + engine.valueText (t, engine.targetAt (t)->getValue());
         };
-        const auto valid = [&] (int t) { return t >= 0 && t < (int) targets.size() && targets[(size_t) t] != nullptr; };
         juce::String caption;
-        if (valid (xTarget))
+        if (engine.targetAt (xTarget) != nullptr)
             caption = part (xTarget);
-        if (valid (yTarget))
+        if (engine.targetAt (yTarget) != nullptr)
             caption += "   " + part (yTarget);
 
         if (caption.isNotEmpty())
