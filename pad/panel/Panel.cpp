@@ -215,7 +215,7 @@ void Panel::randomTargets()
             engine.set (corners ? keys.c[h] : keys.t[h], target.getParameterID());
             if (corners)
                 engine.set (keys.d[h], random.nextBool());
-            names.add (target.getName (nameLength).toUpperCase());
+            names.add (targetName (candidates[h]));
         }
         engine.set (keys.templateName, juce::String());
         say ("PAD  |  RANDOM  |  " + names.joinIntoString (" / "));

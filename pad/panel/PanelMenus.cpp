@@ -13,7 +13,6 @@ namespace vesk::pad
 
 namespace
 {
-constexpr int nameLength = 40;
 constexpr int firstFactoryItem = 1;
 
 const char* const couldNotSave = "PAD  |  COULD NOT SAVE THE TEMPLATES FILE";
@@ -72,7 +71,7 @@ juce::PopupMenu Panel::targetMenu (int slot)
 
     const auto addTargets = [&] (juce::PopupMenu& into, const Group& group) {
         for (const int i : group.members)
-            into.addItem (i + 1, targets[(size_t) i]->getName (nameLength).toUpperCase(), true, i == current);
+            into.addItem (i + 1, targetName (i), true, i == current);
     };
     if (groups.size() == 1 && groups.front().word.isEmpty())
     {
