@@ -131,10 +131,7 @@ RandomDock::~RandomDock()
 
 void RandomDock::roll()
 {
-    juce::StringArray ids;
-    for (const auto& key : chipKeys)
-        if (key->getToggleState())
-            ids.add (key->id);
+    const auto ids = tickedIds();
     if (! ids.isEmpty() && onRoll)
         onRoll (ids, amount());
 }
@@ -187,6 +184,15 @@ bool RandomDock::keyPressed (const juce::KeyPress& key)
 bool RandomDock::anyTicked() const
 {
     return std::any_of (chipKeys.begin(), chipKeys.end(), [] (const auto& key) { return key->getToggleState(); });
+}
+
+juce::StringArray RandomDock::tickedIds() const
+{
+    juce::StringArray ids;
+    for (const auto& key : chipKeys)
+        if (key->getToggleState())
+            ids.add (key->id);
+    return ids;
 }
 
 void RandomDock::updateRollKey()
