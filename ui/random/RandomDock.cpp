@@ -54,8 +54,9 @@ RandomDock::RandomDock (std::vector<Chip> chips, std::vector<Quick> quickPicks, 
         key->setTooltip ("Tick "
                          + ((size_t) quick.chips.size() == chipKeys.size() ? juce::String ("everything")
                                                                            : quick.chips.joinIntoString (", ")));
-        const auto ids = quick.chips;
-        key->onClick = [this, ids] { pick (ids); };
+        // By index, so the click ticks the ids the key is kept with.
+        const auto index = quickKeys.size();
+        key->onClick = [this, index] { pick (quickKeys[index].second); };
         addAndMakeVisible (*key);
         quickKeys.emplace_back (std::move (key), quick.chips);
     }
