@@ -167,14 +167,19 @@ void Engine::recentreDrive()
     driftStep = -1;
 }
 
+juce::RangedAudioParameter* Engine::targetAt (int t) const
+{
+    return t >= 0 && t < (int) setup.targets.size() ? setup.targets[(size_t) t] : nullptr;
+}
+
 juce::String Engine::valueText (int t, float value) const
 {
-    if (t < 0 || t >= (int) setup.targets.size() || setup.targets[(size_t) t] == nullptr)
+    const auto* p = targetAt (t);
+    if (p == nullptr)
         return {};
 
-    const auto& p = *setup.targets[(size_t) t];
-    const auto text = p.getText (value, 12).trim();
-    const auto label = p.getLabel().trim();
+    const auto text = p->getText (value, 12).trim();
+    const auto label = p->getLabel().trim();
     if (label.isEmpty() || text.endsWithIgnoreCase (label))
         return text;
     return text + " " + label;

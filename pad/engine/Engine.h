@@ -88,9 +88,15 @@ public:
     // The drive turns around the current X and Y, from phase 0.
     void recentreDrive();
 
+    // The target with that number, or null when the number is out of range or names none.
+    juce::RangedAudioParameter* targetAt (int target) const;
+
     // The target's own text for a normalised value with its label, or empty for a
     // target number out of range.
     juce::String valueText (int target, float value) const;
+
+    // An axis's normalised value; 0 when the axis is absent.
+    float axisValue (int axis) const;
 
     // Puts the first factory template, without undo, on a pad with neither "t0" nor "c0".
     void ensureSetup();
@@ -137,7 +143,6 @@ public:
     juce::Random random;
 
 private:
-    float axisValue (int axis) const;
     double number (const juce::Identifier& key, double fallback, double lo, double hi);
     int findTarget (const juce::Identifier& key);
     void mapAxes (const std::array<bool, 4>& changed);

@@ -90,10 +90,8 @@ Panel::~Panel()
 
 juce::String Panel::targetName (int target) const
 {
-    const auto& targets = engine.setup.targets;
-    if (target < 0 || target >= (int) targets.size() || targets[(size_t) target] == nullptr)
-        return "-";
-    return targets[(size_t) target]->getName (nameLength).toUpperCase();
+    const auto* p = engine.targetAt (target);
+    return p != nullptr ? p->getName (nameLength).toUpperCase() : juce::String ("-");
 }
 
 void Panel::say (const juce::String& text)
@@ -217,7 +215,7 @@ void Panel::randomTargets()
             engine.set (corners ? keys.c[h] : keys.t[h], target.getParameterID());
             if (corners)
                 engine.set (keys.d[h], random.nextBool());
-            names.add (target.getName (nameLength).toUpperCase());
+            names.add (targetName (candidates[h]));
         }
         engine.set (keys.templateName, juce::String());
         say ("PAD  |  RANDOM  |  " + names.joinIntoString (" / "));

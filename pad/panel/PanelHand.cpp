@@ -192,8 +192,7 @@ bool Panel::keyPressed (const juce::KeyPress& key)
 
 void Panel::timerCallback()
 {
-    const auto axisValue = [this] (size_t i) { return engine.axes[i] != nullptr ? engine.axes[i]->getValue() : 0.0f; };
-    const juce::Point<float> now { axisValue (0), axisValue (1) };
+    const juce::Point<float> now { engine.axisValue (0), engine.axisValue (1) };
     if (now != lastDot)
     {
         lastDot = now;

@@ -13,7 +13,6 @@ namespace vesk::pad
 
 namespace
 {
-constexpr int nameLength = 40;
 constexpr int firstFactoryItem = 1;
 
 const char* const couldNotSave = "PAD  |  COULD NOT SAVE THE TEMPLATES FILE";
@@ -72,7 +71,7 @@ juce::PopupMenu Panel::targetMenu (int slot)
 
     const auto addTargets = [&] (juce::PopupMenu& into, const Group& group) {
         for (const int i : group.members)
-            into.addItem (i + 1, targets[(size_t) i]->getName (nameLength).toUpperCase(), true, i == current);
+            into.addItem (i + 1, targetName (i), true, i == current);
     };
     if (groups.size() == 1 && groups.front().word.isEmpty())
     {
@@ -103,14 +102,13 @@ void Panel::targetChosen (int slot, int result)
         return;
     }
 
-    const auto& targets = engine.setup.targets;
     const int chosen = result == nothingItem ? -1 : result - 1;
-    const bool named = chosen >= 0 && chosen < (int) targets.size() && targets[(size_t) chosen] != nullptr;
+    const auto* named = engine.targetAt (chosen);
 
     engine.endTouch();
     const auto& keys = settingKeys();
     engine.set (engine.isCorners() ? keys.c[(size_t) slot] : keys.t[(size_t) slot],
-                named ? targets[(size_t) chosen]->getParameterID() : juce::String());
+                named != nullptr ? named->getParameterID() : juce::String());
     engine.set (keys.templateName, juce::String()); // the pad no longer matches a template
     refresh();
 }

@@ -83,8 +83,7 @@ void Panel::paintPad (juce::Graphics& g)
     const float ix = inner.ix, iy = inner.iy, iw = inner.iw, ih = inner.ih;
     const float right = inner.right(), bottom = inner.bottom();
 
-    const auto axisValue = [this] (size_t i) { return engine.axes[i] != nullptr ? engine.axes[i]->getValue() : 0.0f; };
-    const float x = axisValue (0), y = axisValue (1);
+    const float x = engine.axisValue (0), y = engine.axisValue (1);
     const auto dot = inner.pointOf (x, y);
     const float dx = dot.x, dy = dot.y;
     const auto labels = juce::Rectangle<int> ((int) ix + 4, (int) iy + 4, std::max ((int) iw - 8, 0), std::max ((int) ih - 8, 0));
@@ -178,19 +177,17 @@ void Panel::paintPad (juce::Graphics& g)
             g.drawText (letter, juce::Rectangle<float> (letterX - 5.0f, dy - 6.0f, 10.0f, 12.0f),
                         juce::Justification::centred, false);
         };
-        arc (axisValue (2), 0.85f * pi, -0.7f * pi, "Z", dx + 25.0f);
-        arc (axisValue (3), 1.15f * pi, 0.7f * pi, "W", dx - 25.0f);
+        arc (engine.axisValue (2), 0.85f * pi, -0.7f * pi, "Z", dx + 25.0f);
+        arc (engine.axisValue (3), 1.15f * pi, 0.7f * pi, "W", dx - 25.0f);
 
         // What X and Y move, and to what, beside the dot on the side with more room.
-        const auto& targets = engine.setup.targets;
         const auto part = [&] (int t) {
-            return targetName (t) + " " + engine.valueText (t, targets[(size_t) t]->getValue());
+            return targetName (t) + " " + engine.valueText (t, engine.targetAt (t)->getValue());
         };
-        const auto valid = [&] (int t) { return t >= 0 && t < (int) targets.size() && targets[(size_t) t] != nullptr; };
         juce::String caption;
-        if (valid (xTarget))
+        if (engine.targetAt (xTarget) != nullptr)
             caption = part (xTarget);
-        if (valid (yTarget))
+        if (engine.targetAt (yTarget) != nullptr)
             caption += "   " + part (yTarget);
 
         if (caption.isNotEmpty())

@@ -1,6 +1,5 @@
 #include "ui/random/RandomDock.h"
 
-#include "ui/look/Legible.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 
@@ -100,7 +99,7 @@ void RandomDock::paint (juce::Graphics& g)
     g.fillRoundedRectangle (bounds, 3.0f);
     LookAndFeel::drawPanel (g, bounds, words.title);
 
-    const auto label = vesk::legible::reach (p[Role::dim], p[Role::panel], 5.0f);
+    const auto label = p.legible (Role::dim);
     g.setFont (LookAndFeel::font (12.5f));
 
     if (! whereKeys.empty())

@@ -54,8 +54,9 @@ RandomDock::RandomDock (std::vector<Chip> chips, std::vector<Quick> quickPicks, 
         key->setTooltip ("Tick "
                          + ((size_t) quick.chips.size() == chipKeys.size() ? juce::String ("everything")
                                                                            : quick.chips.joinIntoString (", ")));
-        const auto ids = quick.chips;
-        key->onClick = [this, ids] { pick (ids); };
+        // By index, so the click ticks the ids the key is kept with.
+        const auto index = quickKeys.size();
+        key->onClick = [this, index] { pick (quickKeys[index].second); };
         addAndMakeVisible (*key);
         quickKeys.emplace_back (std::move (key), quick.chips);
     }
@@ -131,10 +132,7 @@ RandomDock::~RandomDock()
 
 void RandomDock::roll()
 {
-    juce::StringArray ids;
-    for (const auto& key : chipKeys)
-        if (key->getToggleState())
-            ids.add (key->id);
+    const auto ids = tickedIds();
     if (! ids.isEmpty() && onRoll)
         onRoll (ids, amount());
 }
@@ -187,6 +185,15 @@ bool RandomDock::keyPressed (const juce::KeyPress& key)
 bool RandomDock::anyTicked() const
 {
     return std::any_of (chipKeys.begin(), chipKeys.end(), [] (const auto& key) { return key->getToggleState(); });
+}
+
+juce::StringArray RandomDock::tickedIds() const
+{
+    juce::StringArray ids;
+    for (const auto& key : chipKeys)
+        if (key->getToggleState())
+            ids.add (key->id);
+    return ids;
 }
 
 void RandomDock::updateRollKey()

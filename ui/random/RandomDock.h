@@ -122,6 +122,8 @@ public:
 
 private:
     bool anyTicked() const;
+    // The ids of the ticked chips, in chip order.
+    juce::StringArray tickedIds() const;
     // The action key is enabled exactly while a chip is ticked.
     void updateRollKey();
     // Chooses where option i (kept within the options) and lights its key alone.

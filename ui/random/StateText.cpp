@@ -32,11 +32,7 @@ int leadingNumber (const juce::String& field)
 
 juce::String RandomDock::getState() const
 {
-    juce::StringArray ids;
-    for (const auto& key : chipKeys)
-        if (key->getToggleState())
-            ids.add (key->id);
-    return juce::String (juce::roundToInt (amountSlider.getValue())) + "|" + ids.joinIntoString (" ") + "|"
+    return juce::String (juce::roundToInt (amountSlider.getValue())) + "|" + tickedIds().joinIntoString (" ") + "|"
            + juce::String (whereIndex);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/views/bodies/BodiesGeometry.h"
+#include "ui/views/bodies/Unit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,6 @@ using Role = Palette::Role;
 
 // log2 (16000 / 30): the plot spans 30 Hz to 16 kHz.
 constexpr float octavesShown = 9.058893f;
-
-float unit (float v)
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; // NaN counts as 0
-}
 
 // The plot inside a body's frame: its left edge, top, width, height and baseline.
 struct Plot

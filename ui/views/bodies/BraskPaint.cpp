@@ -3,6 +3,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/views/bodies/BodiesGeometry.h"
+#include "ui/views/bodies/Unit.h"
 
 #include <array>
 #include <cmath>
@@ -23,11 +24,6 @@ template <size_t n>
 const char* nameIn (const std::array<const char*, n>& names, int index)
 {
     return index >= 0 && index < (int) n ? names[(size_t) index] : "";
-}
-
-float unit (float v)
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; // NaN counts as 0
 }
 
 // The striker's type as a small picture, centred over the box's middle; F is the

@@ -322,7 +322,6 @@ juce::String KitView::finishGesture()
 View KitView::readView() const
 {
     View view;
-    view.step = -1;
     if (getView != nullptr)
         getView (view);
     return view;
