@@ -121,7 +121,7 @@ void VaivenStrip::shoreMenuChosen (int i, int result, const juce::Array<juce::Fi
 
     if (step.isNotEmpty())
     {
-        settleHistory();
+        processor.settleHistory();
         processor.changeShores (next, step);
     }
 

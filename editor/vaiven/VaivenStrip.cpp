@@ -49,12 +49,6 @@ void VaivenStrip::say (const juce::String& text) const
         onSay (text);
 }
 
-void VaivenStrip::settleHistory()
-{
-    processor.midiMoves.settle();
-    processor.parameters.copyState();
-}
-
 bool VaivenStrip::showsPad() const
 {
     return value (global::vaivenPad) > 0.5f;
@@ -119,7 +113,7 @@ void VaivenStrip::setPuckAt (juce::Point<float> p)
 
 void VaivenStrip::startDrag (const char* step, std::initializer_list<int> indices)
 {
-    settleHistory();
+    processor.settleHistory();
     processor.undoManager.beginNewTransaction (HistoryPanel::name (step));
     // MIDI moves while the drag lasts join its step, as they join a counted press.
     processor.midiMoves.setPressHeld (true);

@@ -21,6 +21,12 @@ VeskTolvaneProcessor::Values VeskTolvaneProcessor::currentValues() const
     return now;
 }
 
+void VeskTolvaneProcessor::settleHistory()
+{
+    midiMoves.settle();
+    parameters.copyState();
+}
+
 void VeskTolvaneProcessor::setValues (const Values& newValues, const juce::String& transactionName)
 {
     // MIDI moves still waiting for the tree go in first, as a step of their own; any
