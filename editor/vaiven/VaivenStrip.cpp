@@ -49,6 +49,11 @@ void VaivenStrip::say (const juce::String& text) const
         onSay (text);
 }
 
+juce::String VaivenStrip::letterOf (int i)
+{
+    return juce::String::charToString ((juce::juce_wchar) ('A' + i));
+}
+
 bool VaivenStrip::showsPad() const
 {
     return value (global::vaivenPad) > 0.5f;

@@ -83,6 +83,8 @@ private:
     float value (int index) const; // real units
     bool zederaOn() const;
     void say (const juce::String& text) const;
+    // Shore i's letter: "A" for the knobs, then "B" onwards.
+    static juce::String letterOf (int i);
 
     void startDrag (const char* step, std::initializer_list<int> indices);
     void setFerryAt (float x);
