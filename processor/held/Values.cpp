@@ -75,12 +75,8 @@ void VeskTolvaneProcessor::loadFactoryPreset (int index)
     held.program = index;
     held.factory = index;
 
-    const auto& factoryParts = getFactoryParts();
     for (int slot = 0; slot < numBodies; ++slot)
-    {
-        const int found = findFactoryPart (preset.partNames[slot]);
-        held.parts[slot / 2][slot % 2] = factoryParts[(size_t) juce::jmax (0, found)];
-    }
+        held.parts[slot / 2][slot % 2] = factoryPartOrFirst (preset.partNames[slot]);
 
     held.pattern = preset.pattern;
     held.kitName = {};
