@@ -100,6 +100,10 @@ public:
     void heldChanged();
     // body 0 is A, any other value B; a pad outside 0..7 is ignored.
     void setPart (int pad, int body, const vesk::tolvane::NamedPart& part);
+    // Before a step opens: MIDI's moves waiting for the tree go into a step of their own
+    // and the tree records the rest into the step that is open, since it copies on a
+    // timer of its own. The next step then holds only its own change.
+    void settleHistory();
     // One transaction named transactionName (already made by HistoryPanel::name): every
     // parameter more than 1e-6 away from its value is set inside a change gesture.
     void setValues (const Values& newValues, const juce::String& transactionName);

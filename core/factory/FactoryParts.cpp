@@ -154,4 +154,9 @@ int findFactoryPart (const juce::String& name)
     return -1;
 }
 
+const NamedPart& factoryPartOrFirst (const juce::String& name)
+{
+    return getFactoryParts()[(size_t) std::max (0, findFactoryPart (name))];
+}
+
 } // namespace vesk::tolvane

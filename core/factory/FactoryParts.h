@@ -26,6 +26,10 @@ const std::vector<NamedPart>& getFactoryParts();
 // Index of the first factory part named exactly so (case-sensitive), or -1.
 int findFactoryPart (const juce::String& name);
 
+// The first factory part named exactly so, else factory part 0: a preset naming a part
+// no factory part has still puts a part on its body.
+const NamedPart& factoryPartOrFirst (const juce::String& name);
+
 // An ideal body of the given kind at f0 (not clamped), with the 96-sample excitation.
 Part makeIdeal (Ideal kind, float f0);
 

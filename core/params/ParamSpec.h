@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+
 namespace vesk::tolvane
 {
 
@@ -26,6 +28,12 @@ constexpr int numParams = 290;
 constexpr int slotsPerPad = 33;
 constexpr int numPads = 8;
 constexpr int firstGlobal = numPads * slotsPerPad; // 264
+
+// A pad number brought into 0..numPads - 1, for hooks and menus that may be handed any.
+constexpr int clampPad (int pad)
+{
+    return std::clamp (pad, 0, numPads - 1);
+}
 
 // Slots of every pad; the parameter index is pad * slotsPerPad + slot.
 namespace slot

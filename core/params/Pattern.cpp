@@ -7,14 +7,19 @@ Pattern::Pattern() noexcept
 {
     for (int r = 0; r < rows; ++r)
     {
-        for (int s = 0; s < steps; ++s)
-        {
-            level[r][s] = 0.0f;
-            position[r][s] = -1.0f;
-            chance[r][s] = 1.0f;
-            pitch[r][s] = 0.0f;
-        }
+        clearRow (r);
         length[r] = steps;
+    }
+}
+
+void Pattern::clearRow (int row) noexcept
+{
+    for (int s = 0; s < steps; ++s)
+    {
+        level[row][s] = 0.0f;
+        position[row][s] = -1.0f;
+        chance[row][s] = 1.0f;
+        pitch[row][s] = 0.0f;
     }
 }
 

@@ -19,6 +19,10 @@ struct Pattern
 
     Pattern() noexcept;
 
+    // Every step of row (0..rows - 1) off, struck at the pad's own position, always
+    // played, on the pad's own note. The row's length stays.
+    void clearRow (int row) noexcept;
+
     // Cell by cell as floats, so a NaN cell never compares equal.
     bool operator== (const Pattern& other) const noexcept;
     bool operator!= (const Pattern& other) const noexcept { return ! (*this == other); }

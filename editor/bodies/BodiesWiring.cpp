@@ -14,11 +14,6 @@ using namespace vesk::tolvane;
 namespace
 {
 
-int clampPad (int pad)
-{
-    return std::clamp (pad, 0, numPads - 1);
-}
-
 juce::String padAndBody (int pad, int body)
 {
     return "PAD " + juce::String (pad + 1) + (body == 0 ? " A" : " B");

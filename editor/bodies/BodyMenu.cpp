@@ -17,11 +17,6 @@ namespace vesk::tolvane
 namespace
 {
 
-int clampPad (int pad)
-{
-    return std::clamp (pad, 0, numPads - 1);
-}
-
 const NamedPart& partOn (const Held& held, int pad, int body)
 {
     return held.parts[clampPad (pad)][body == 0 ? 0 : 1];

@@ -21,17 +21,6 @@ namespace
 
 using Editor = VeskTolvaneEditor;
 
-// A row as a new build has it: every step off and struck at the pad's own position,
-// always played, on the pad's own note; 16 steps long.
-void emptyRow (Pattern& pattern, int row)
-{
-    std::fill (std::begin (pattern.level[row]), std::end (pattern.level[row]), 0.0f);
-    std::fill (std::begin (pattern.position[row]), std::end (pattern.position[row]), -1.0f);
-    std::fill (std::begin (pattern.chance[row]), std::end (pattern.chance[row]), 1.0f);
-    std::fill (std::begin (pattern.pitch[row]), std::end (pattern.pitch[row]), 0.0f);
-    pattern.length[row] = Pattern::steps;
-}
-
 void resetChosen (Editor& e, const juce::StringArray& ids)
 {
     auto& p = e.processor;
@@ -72,7 +61,12 @@ void resetChosen (Editor& e, const juce::StringArray& ids)
                 if (parts)
                     p.held.parts[k][0] = p.held.parts[k][1] = cardboardBox;
                 if (rows)
-                    emptyRow (p.held.pattern, k); // not clearRow: a step of its own, and it keeps the length
+                {
+                    // The row as a new build has it, 16 steps long. Not the processor's
+                    // clearRow: that is a step of its own, and it keeps the length.
+                    p.held.pattern.clearRow (k);
+                    p.held.pattern.length[k] = Pattern::steps;
+                }
             }
             p.heldChanged();
             p.addHeldStep (before); // joins the step

@@ -9,11 +9,7 @@ using namespace vesk::tolvane;
 
 void VeskTolvaneEditor::settleHistory()
 {
-    // The tree records parameter changes on a timer of its own, so changes made before a
-    // new step could still land in it: MIDI's go into a step of their own, the rest into
-    // the step that is open.
-    processor.midiMoves.settle();
-    processor.parameters.copyState();
+    processor.settleHistory();
 }
 
 void VeskTolvaneEditor::beginGesture()

@@ -11,16 +11,6 @@
 
 using namespace vesk::tolvane;
 
-namespace
-{
-
-int clampPad (int pad)
-{
-    return std::clamp (pad, 0, numPads - 1);
-}
-
-} // namespace
-
 void VeskTolvaneEditor::wireKitView()
 {
     auto& p = processor;

@@ -16,11 +16,6 @@ namespace vesk::tolvane
 namespace
 {
 
-int clampPad (int pad)
-{
-    return std::clamp (pad, 0, numPads - 1);
-}
-
 bool near (float a, float b)
 {
     return std::abs (a - b) < 0.01f;

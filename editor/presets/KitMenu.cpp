@@ -114,10 +114,9 @@ void VeskTolvaneEditor::kitMenuChosen (int result, bool sequences, const juce::A
         else
         {
             // A part name that no factory part has gives factory part 0.
-            const auto& factoryParts = getFactoryParts();
             NamedPart parts[numPads][2];
             for (int slot = 0; slot < numBodies; ++slot)
-                parts[slot / 2][slot % 2] = factoryParts[(size_t) juce::jmax (0, findFactoryPart (preset.partNames[slot]))];
+                parts[slot / 2][slot % 2] = factoryPartOrFirst (preset.partNames[slot]);
             processor.applyKit (values, parts, preset.name);
         }
     }

@@ -16,11 +16,6 @@ namespace vesk::tolvane::ui
 namespace
 {
 
-juce::String letterOf (int i)
-{
-    return juce::String::charToString ((juce::juce_wchar) ('A' + i));
-}
-
 VeskTolvaneProcessor::Shore shoreOf (const juce::String& name, const float* values)
 {
     VeskTolvaneProcessor::Shore shore;
@@ -121,7 +116,7 @@ void VaivenStrip::shoreMenuChosen (int i, int result, const juce::Array<juce::Fi
 
     if (step.isNotEmpty())
     {
-        settleHistory();
+        processor.settleHistory();
         processor.changeShores (next, step);
     }
 

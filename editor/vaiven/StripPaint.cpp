@@ -18,11 +18,6 @@ namespace
 
 using Role = Palette::Role;
 
-juce::String letterOf (int i)
-{
-    return juce::String::charToString ((juce::juce_wchar) ('A' + i));
-}
-
 // The colour of a fraction 0..1 of full alpha.
 juce::Colour atShare (juce::Colour c, float share)
 {

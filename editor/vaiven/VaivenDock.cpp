@@ -116,8 +116,7 @@ void VaivenDock::keep()
         return;
     }
 
-    processor.midiMoves.settle();
-    processor.parameters.copyState();
+    processor.settleHistory();
     processor.setValues (keptValues (processor), HistoryPanel::name (keepStep));
     // The kept sound is not the roll's: ORIGINAL and AMOUNT must not act on it.
     processor.forgetRoll();

@@ -49,10 +49,9 @@ void VaivenStrip::say (const juce::String& text) const
         onSay (text);
 }
 
-void VaivenStrip::settleHistory()
+juce::String VaivenStrip::letterOf (int i)
 {
-    processor.midiMoves.settle();
-    processor.parameters.copyState();
+    return juce::String::charToString ((juce::juce_wchar) ('A' + i));
 }
 
 bool VaivenStrip::showsPad() const
@@ -119,7 +118,7 @@ void VaivenStrip::setPuckAt (juce::Point<float> p)
 
 void VaivenStrip::startDrag (const char* step, std::initializer_list<int> indices)
 {
-    settleHistory();
+    processor.settleHistory();
     processor.undoManager.beginNewTransaction (HistoryPanel::name (step));
     // MIDI moves while the drag lasts join its step, as they join a counted press.
     processor.midiMoves.setPressHeld (true);

@@ -83,9 +83,8 @@ private:
     float value (int index) const; // real units
     bool zederaOn() const;
     void say (const juce::String& text) const;
-    // MIDI moves waiting for the tree go into a step of their own, the rest into the step
-    // that is open, before a step of the strip's opens.
-    void settleHistory();
+    // Shore i's letter: "A" for the knobs, then "B" onwards.
+    static juce::String letterOf (int i);
 
     void startDrag (const char* step, std::initializer_list<int> indices);
     void setFerryAt (float x);

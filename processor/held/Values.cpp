@@ -21,6 +21,12 @@ VeskTolvaneProcessor::Values VeskTolvaneProcessor::currentValues() const
     return now;
 }
 
+void VeskTolvaneProcessor::settleHistory()
+{
+    midiMoves.settle();
+    parameters.copyState();
+}
+
 void VeskTolvaneProcessor::setValues (const Values& newValues, const juce::String& transactionName)
 {
     // MIDI moves still waiting for the tree go in first, as a step of their own; any
@@ -69,12 +75,8 @@ void VeskTolvaneProcessor::loadFactoryPreset (int index)
     held.program = index;
     held.factory = index;
 
-    const auto& factoryParts = getFactoryParts();
     for (int slot = 0; slot < numBodies; ++slot)
-    {
-        const int found = findFactoryPart (preset.partNames[slot]);
-        held.parts[slot / 2][slot % 2] = factoryParts[(size_t) juce::jmax (0, found)];
-    }
+        held.parts[slot / 2][slot % 2] = factoryPartOrFirst (preset.partNames[slot]);
 
     held.pattern = preset.pattern;
     held.kitName = {};

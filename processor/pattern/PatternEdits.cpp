@@ -23,17 +23,6 @@ namespace
     }
 
     juce::String rowLabel (int pad) { return "PATTERN  " + juce::String (pad + 1); }
-
-    void clearCells (Pattern& pattern, int row) noexcept
-    {
-        for (int s = 0; s < Pattern::steps; ++s)
-        {
-            pattern.level[row][s] = 0.0f;
-            pattern.position[row][s] = -1.0f;
-            pattern.chance[row][s] = 1.0f;
-            pattern.pitch[row][s] = 0.0f;
-        }
-    }
 } // namespace
 
 void VeskTolvaneProcessor::setStep (int pad, int step, float level)
@@ -81,7 +70,7 @@ void VeskTolvaneProcessor::clearRow (int pad)
 {
     if (! isRow (pad))
         return;
-    heldStep (rowLabel (pad) + " CLEARED", [=] (Held& h) { clearCells (h.pattern, pad); });
+    heldStep (rowLabel (pad) + " CLEARED", [=] (Held& h) { h.pattern.clearRow (pad); });
 }
 
 void VeskTolvaneProcessor::clearPattern (Clear what)
@@ -99,7 +88,7 @@ void VeskTolvaneProcessor::clearPattern (Clear what)
     else
         heldStep ("PATTERN  CLEARED", [] (Held& h) {
             for (int row = 0; row < Pattern::rows; ++row)
-                clearCells (h.pattern, row);
+                h.pattern.clearRow (row);
         });
 }
 
