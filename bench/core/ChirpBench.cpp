@@ -10,7 +10,7 @@
 
 namespace
 {
-    enum class Layout { chosen, wavefront, byFours };
+    enum class Layout { chosen, byFours, wavefront, skewed };
 
     void chirpAllpasses (benchmark::State& state, const vesk::chirp::Kernels* kernels, Layout layout)
     {
@@ -20,9 +20,10 @@ namespace
             state.SkipWithError ("this processor lacks the clone's instructions");
             return;
         }
-        const auto run = layout == Layout::chosen ? kernels->allpasses
+        const auto run = layout == Layout::chosen      ? kernels->allpasses
+                       : layout == Layout::byFours   ? kernels->byFours
                        : layout == Layout::wavefront ? kernels->wavefront
-                                                     : kernels->byFours;
+                                                     : kernels->skewed;
         const int chunk = (int) state.range (0);
         alignas (64) float x[vesk::chirp::stages] {}, y[vesk::chirp::stages] {};
         alignas (64) float signal[vesk::chirp::maxChunk];
@@ -42,17 +43,20 @@ namespace
     void lengths (benchmark::internal::Benchmark* b)
     {
         b->ArgName ("chunk");
-        for (const int n : { 1, 4, 8, 12, 16, 20, 24, 32, 48, 64 })
+        for (const int n : { 1, 2, 4, 6, 8, 10, 12, 14, 16, 20, 24, 28, 32, 48, 64 })
             b->Arg (n);
     }
 } // namespace
 
 BENCHMARK_CAPTURE (chirpAllpasses, baseline, &vesk::chirp::baseline, Layout::chosen)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, baselineWavefront, &vesk::chirp::baseline, Layout::wavefront)->Apply (lengths);
+BENCHMARK_CAPTURE (chirpAllpasses, baselineSkewed, &vesk::chirp::baseline, Layout::skewed)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, baselineByFours, &vesk::chirp::baseline, Layout::byFours)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, avx2, &vesk::chirp::avx2, Layout::chosen)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, avx2Wavefront, &vesk::chirp::avx2, Layout::wavefront)->Apply (lengths);
+BENCHMARK_CAPTURE (chirpAllpasses, avx2Skewed, &vesk::chirp::avx2, Layout::skewed)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, avx2ByFours, &vesk::chirp::avx2, Layout::byFours)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, avx512, &vesk::chirp::avx512, Layout::chosen)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, avx512Wavefront, &vesk::chirp::avx512, Layout::wavefront)->Apply (lengths);
+BENCHMARK_CAPTURE (chirpAllpasses, avx512Skewed, &vesk::chirp::avx512, Layout::skewed)->Apply (lengths);
 BENCHMARK_CAPTURE (chirpAllpasses, avx512ByFours, &vesk::chirp::avx512, Layout::byFours)->Apply (lengths);

@@ -22,8 +22,9 @@ using Allpasses = void (*) (float* x, float* y, float* signal, int numSamples) n
 struct Kernels
 {
     Allpasses allpasses;
-    Allpasses wavefront;
     Allpasses byFours;
+    Allpasses wavefront; // one sample between stages
+    Allpasses skewed;    // two samples between stages
 };
 
 extern const Kernels baseline; // any x86-64: four vectors of four stages

@@ -65,8 +65,9 @@ std::vector<Layout> layoutsHere()
     for (const auto& [name, kernels] : clones)
     {
         layouts.push_back ({ name + " as chosen", kernels->allpasses });
-        layouts.push_back ({ name + " wavefront", kernels->wavefront });
         layouts.push_back ({ name + " four at a time", kernels->byFours });
+        layouts.push_back ({ name + " wavefront", kernels->wavefront });
+        layouts.push_back ({ name + " skewed wavefront", kernels->skewed });
     }
     return layouts;
 }
