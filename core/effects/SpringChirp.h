@@ -10,13 +10,14 @@ namespace vesk::chirp
 inline constexpr int stages = 16;
 inline constexpr int maxChunk = 64;
 
-// Two layouts of the same operations. The wavefront runs every stage at once, stage s a
-// sample behind stage s - 1, so one step advances all 16 and waits only on the step
-// before; a chunk of n samples takes n + 15 steps, the first and last 15 leaving the
-// stages with no sample in them as they are. Four at a time runs four stages over the
-// whole chunk, then the next four: no steps wasted, but each sample's four stages form
-// one chain. `allpasses` takes whichever the clone measured faster at the chunk's length.
-// `x` and `y` hold the 16 stages' states in stage order; `signal` is the chunk.
+// Three layouts of the same operations. Four at a time runs four stages over the whole
+// chunk, then the next four: no step wasted, but each sample's four stages form one
+// chain. The wavefronts run every stage at once, each a sample (or two, skewed) behind
+// the stage below, so one step advances all 16; a chunk of n samples takes n + 15 steps
+// (n + 30 skewed), the first and last of them leaving the stages with no sample in
+// them as they are. `allpasses` takes whichever the clone measured fastest at the
+// chunk's length. `x` and `y` hold the 16 stages' states in stage order; `signal` is
+// the chunk.
 using Allpasses = void (*) (float* x, float* y, float* signal, int numSamples) noexcept;
 
 struct Kernels
