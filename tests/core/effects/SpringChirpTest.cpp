@@ -1,6 +1,6 @@
 // SPRING's chirp against a plain reading of its definition: 16 first-order allpasses in
 // series, each y = (0.55 x + x[n-1]) - 0.55 y[n-1], sample by sample, with every stage's
-// last input and output flushed between chunks. Both layouts of every clone the
+// last input and output flushed between chunks. Every layout of every clone the
 // processor runs, and the one each clone picks per chunk length, must give the same
 // bits and keep the same states, chunk after chunk, even with the clones taking turns
 // on one state.
