@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/effects/SpringChirp.h"
 #include "core/effects/SpringDispersion.h"
 #include "core/effects/StateVariableFilter.h"
 
@@ -55,7 +56,7 @@ public:
     static constexpr int dispersionStages = spring::Dispersion::stages;
     static constexpr int dispersionSlots = spring::Dispersion::slots; // room for the longest stage delay (31)
     static constexpr int dispersionSize = dispersionStages * numSprings * dispersionSlots; // 10240
-    static constexpr int chirpStages = 16;
+    static constexpr int chirpStages = chirp::stages;
 
 private:
     // What a SPRING call computes once and its chunks share.
@@ -101,7 +102,6 @@ private:
                           float* sizeFactor, float* drive) noexcept;
     void springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept;
     void chirpAllpasses (int n) noexcept;
-    void chirpAllpassesByFours (int n) noexcept;
     void springLoops (int n, const SpringCall& call, const float* dispersed) noexcept;
     void springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept;
     static int longestSpringChunk (double rate) noexcept;
@@ -146,7 +146,7 @@ private:
     float springLowPass[numSprings] {};
     float chirpSplit = 0.0f; // the input's 2 kHz low-pass: what lies above it feeds the chirp
     float chirpLowPass = 0.0f;
-    float chirpX[chirpStages] {};
+    float chirpX[chirpStages] {}; // each stage's last input and output
     float chirpY[chirpStages] {};
 
     juce::Random random { 11 };
@@ -169,6 +169,7 @@ private:
     SpringSettings springSettings {};
     bool springCallValid = false;
     float chirpSignal[maxChunk] {};
+    static_assert (maxChunk <= chirp::maxChunk);
 
     JUCE_DECLARE_NON_COPYABLE (SpaceReverb)
 };

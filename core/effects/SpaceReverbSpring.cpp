@@ -28,7 +28,6 @@ namespace
     alignas (16) constexpr float springInputGain[SpaceReverb::numSprings] = { 1.0f, -0.9f, 0.8f, -0.7f };
     constexpr double springWalkDepth = 0.00008; // of the sample rate: a few samples of drift
     constexpr double chirpMs = 10.841;
-    constexpr float chirpCoefficient = 0.55f;
     constexpr int springHeadroom = 512; // the second tap reads past the delay
 
     double rateLimited (double hz, double rate) noexcept { return std::min (hz, 0.45 * rate); }
@@ -463,116 +462,10 @@ void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCal
     }
 }
 
-// The chirp's 16 first-order allpasses, y = 0.55 x + x[n-1] - 0.55 y[n-1], grouped as
-// (0.55 x + x[n-1]) - 0.55 y[n-1], in place over the chunk as a wavefront: lane l of
-// vector q runs stage 4q + l, a sample behind the stage before it, so one step of four
-// vectors advances all 16 stages and each step waits only on the one before. The first
-// and last 15 steps of a chunk leave the stages that have no sample in it as they are;
-// a short chunk, mostly those steps, runs four stages at a time instead, each four
-// over the whole chunk. Both do the same operations.
+// The chirp's allpasses in the layout this processor runs fastest at the chunk's length.
 void SpaceReverb::chirpAllpasses (int n) noexcept
 {
-    if (n < 32)
-    {
-        chirpAllpassesByFours (n);
-        return;
-    }
-
-    constexpr int vectors = chirpStages / 4;
-    static_assert (chirpStages % 4 == 0);
-    constexpr int lag = chirpStages - 1; // steps from a sample's first stage to its last
-    const __m128 a = _mm_set1_ps (chirpCoefficient);
-
-    __m128 x[vectors], y[vectors];
-    for (int q = 0; q < vectors; ++q)
-    {
-        x[q] = _mm_loadu_ps (chirpX + 4 * q);
-        y[q] = _mm_loadu_ps (chirpY + 4 * q);
-    }
-
-    // Each lane takes what the lane below gave one step earlier (a stage's last output
-    // is its state y), lane 0 of the first vector the chunk's next sample.
-    const auto step = [&] (int t, bool everyStage)
-    {
-        __m128 in[vectors];
-        in[0] = _mm_or_ps (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (y[0]), 4)), _mm_set_ss (t < n ? chirpSignal[t] : 0.0f));
-        for (int q = 1; q < vectors; ++q)
-            in[q] = _mm_or_ps (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (y[q]), 4)),
-                               _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (y[q - 1]), 12)));
-
-        const __m128i first = _mm_set1_epi32 (std::max (0, t - n + 1) - 1);
-        const __m128i last = _mm_set1_epi32 (std::min (lag, t) + 1);
-        for (int q = 0; q < vectors; ++q)
-        {
-            const __m128 out = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (a, in[q]), x[q]), _mm_mul_ps (a, y[q]));
-            if (everyStage)
-            {
-                x[q] = in[q];
-                y[q] = out;
-            }
-            else
-            {
-                const __m128i stage = _mm_set_epi32 (4 * q + 3, 4 * q + 2, 4 * q + 1, 4 * q);
-                const __m128 active = _mm_castsi128_ps (_mm_and_si128 (_mm_cmpgt_epi32 (stage, first), _mm_cmplt_epi32 (stage, last)));
-                x[q] = _mm_or_ps (_mm_and_ps (active, in[q]), _mm_andnot_ps (active, x[q]));
-                y[q] = _mm_or_ps (_mm_and_ps (active, out), _mm_andnot_ps (active, y[q]));
-            }
-        }
-        if (t >= lag)
-            chirpSignal[t - lag] = _mm_cvtss_f32 (_mm_shuffle_ps (y[vectors - 1], y[vectors - 1], 0xff));
-    };
-
-    int t = 0;
-    for (; t < std::min (lag, n + lag); ++t)
-        step (t, false);
-    for (; t < n; ++t)
-        step (t, true);
-    for (; t < n + lag; ++t)
-        step (t, false);
-
-    for (int q = 0; q < vectors; ++q)
-    {
-        FourLanes { (FourLanes::Values) x[q] }.flushed().store (chirpX + 4 * q);
-        FourLanes { (FourLanes::Values) y[q] }.flushed().store (chirpY + 4 * q);
-    }
-}
-
-void SpaceReverb::chirpAllpassesByFours (int n) noexcept
-{
-    constexpr int perPass = 4;
-    static_assert (chirpStages % perPass == 0);
-    const float a = chirpCoefficient;
-
-    for (int first = 0; first < chirpStages; first += perPass)
-    {
-        float x0 = chirpX[first], x1 = chirpX[first + 1], x2 = chirpX[first + 2], x3 = chirpX[first + 3];
-        float y0 = chirpY[first], y1 = chirpY[first + 1], y2 = chirpY[first + 2], y3 = chirpY[first + 3];
-        for (int i = 0; i < n; ++i)
-        {
-            const float in = chirpSignal[i];
-            const float out0 = (a * in + x0) - a * y0;
-            const float out1 = (a * out0 + x1) - a * y1;
-            const float out2 = (a * out1 + x2) - a * y2;
-            const float out3 = (a * out2 + x3) - a * y3;
-            x0 = in;
-            x1 = out0;
-            x2 = out1;
-            x3 = out2;
-            y0 = out0;
-            y1 = out1;
-            y2 = out2;
-            y3 = out3;
-            chirpSignal[i] = out3;
-        }
-        chirpX[first] = flush (x0);
-        chirpX[first + 1] = flush (x1);
-        chirpX[first + 2] = flush (x2);
-        chirpX[first + 3] = flush (x3);
-        chirpY[first] = flush (y0);
-        chirpY[first + 1] = flush (y1);
-        chirpY[first + 2] = flush (y2);
-        chirpY[first + 3] = flush (y3);
-    }
+    chirp::chosen().allpasses (chirpX, chirpY, chirpSignal, n);
 }
 
 } // namespace vesk
