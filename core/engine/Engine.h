@@ -257,8 +257,14 @@ private:
     // its signal, its mix and its bookkeeping.
     void startVoice (Voice&, const float* values, VoiceRun&, int numSamples) noexcept;
     void stepBodies (Voice* const* sounding, int count, int numSamples) noexcept; // sounding[i] runs voiceRuns[i]
-    void finishVoice (Voice&, const float* values, VoiceRun&, float* left, float* right, SendBuffer& spaceOut,
-                      SendBuffer& echoOut, float* meterPeaks, int numSamples) noexcept;
+    void finishVoice (Voice&, const float* values, VoiceRun&, float* left, float* right, SendBuffer* spaceOut,
+                      SendBuffer* echoOut, float* meterPeaks, int numSamples) noexcept;
+    // renderVoices with a send that no effect reads this sub-block given as null: it
+    // gets nothing.
+    void renderVoicesInto (const float* values, float* left, float* right, SendBuffer* spaceOut, SendBuffer* echoOut,
+                           float* meterPeaks, int numSamples) noexcept;
+    // Whether a switched effect at this switch and fade gain renders its send this sub-block.
+    static bool hearsSend (bool on, float gain) noexcept { return gain < 0.0f ? on : on || gain > 0.0f; }
     void wireInputs (Voice&, VoiceRun&, int numSamples) noexcept;
     // The wire's bookkeeping when body A does not hear itself within the sub-block; body
     // B's output, still to join the signal, or null.

@@ -117,9 +117,11 @@ namespace
     // Each sample is worked on alone, so vectors of four (baseline), eight (AVX2) or
     // sixteen (AVX-512) lanes give the same values; the checks run over whole vectors,
     // the tail padded with silence.
-    template <typename V>
+    // A send that no effect reads this sub-block (null) gets nothing: the variants for
+    // each pair of sends keep the loop free of the choice.
+    template <typename V, bool toSpace, bool toEcho>
     __attribute__ ((always_inline)) inline bool mixVoiceInto (const VoiceMix& voice, float* left, float* right,
-                                                              Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                              Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut,
                                                               int m, float& loudest) noexcept
     {
         using namespace dsp::simd;
@@ -200,14 +202,20 @@ namespace
             store (left + n, out + l);
             load (out, right + n);
             store (right + n, out + r);
-            load (out, spaceOut[0] + n);
-            store (spaceOut[0] + n, out + l * space);
-            load (out, spaceOut[1] + n);
-            store (spaceOut[1] + n, out + r * space);
-            load (out, echoOut[0] + n);
-            store (echoOut[0] + n, out + l * echo);
-            load (out, echoOut[1] + n);
-            store (echoOut[1] + n, out + r * echo);
+            if constexpr (toSpace)
+            {
+                load (out, (*spaceOut)[0] + n);
+                store ((*spaceOut)[0] + n, out + l * space);
+                load (out, (*spaceOut)[1] + n);
+                store ((*spaceOut)[1] + n, out + r * space);
+            }
+            if constexpr (toEcho)
+            {
+                load (out, (*echoOut)[0] + n);
+                store ((*echoOut)[0] + n, out + l * echo);
+                load (out, (*echoOut)[1] + n);
+                store ((*echoOut)[1] + n, out + r * echo);
+            }
         }
         for (int n = whole; n < m; ++n)
         {
@@ -215,32 +223,50 @@ namespace
             const float r = gainRight[n] * voiced[n];
             left[n] += l;
             right[n] += r;
-            spaceOut[0][n] += l * spaceAmount;
-            spaceOut[1][n] += r * spaceAmount;
-            echoOut[0][n] += l * echoAmount;
-            echoOut[1][n] += r * echoAmount;
+            if constexpr (toSpace)
+            {
+                (*spaceOut)[0][n] += l * spaceAmount;
+                (*spaceOut)[1][n] += r * spaceAmount;
+            }
+            if constexpr (toEcho)
+            {
+                (*echoOut)[0][n] += l * echoAmount;
+                (*echoOut)[1][n] += r * echoAmount;
+            }
         }
         return true;
     }
 
-    bool mixVoiceBaseline (const VoiceMix& voice, float* left, float* right, Engine::SendBuffer& spaceOut,
-                           Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    template <typename V>
+    __attribute__ ((always_inline)) inline bool mixVoiceSends (const VoiceMix& voice, float* left, float* right,
+                                                               Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut,
+                                                               int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Four> (voice, left, right, spaceOut, echoOut, m, loudest);
+        if (spaceOut != nullptr)
+            return echoOut != nullptr ? mixVoiceInto<V, true, true> (voice, left, right, spaceOut, echoOut, m, loudest)
+                                      : mixVoiceInto<V, true, false> (voice, left, right, spaceOut, echoOut, m, loudest);
+        return echoOut != nullptr ? mixVoiceInto<V, false, true> (voice, left, right, spaceOut, echoOut, m, loudest)
+                                  : mixVoiceInto<V, false, false> (voice, left, right, spaceOut, echoOut, m, loudest);
+    }
+
+    bool mixVoiceBaseline (const VoiceMix& voice, float* left, float* right, Engine::SendBuffer* spaceOut,
+                           Engine::SendBuffer* echoOut, int m, float& loudest) noexcept
+    {
+        return mixVoiceSends<dsp::simd::Four> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     __attribute__ ((target ("avx2"))) bool mixVoiceAvx2 (const VoiceMix& voice, float* left, float* right,
-                                                         Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut, int m,
+                                                         Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut, int m,
                                                          float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Eight> (voice, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceSends<dsp::simd::Eight> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     __attribute__ ((target ("avx512f"))) bool mixVoiceAvx512 (const VoiceMix& voice, float* left, float* right,
-                                                             Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                             Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut,
                                                              int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Sixteen> (voice, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceSends<dsp::simd::Sixteen> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     // A one-pole high-pass: the offset follows the signal at the coefficient's rate and
@@ -617,11 +643,17 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
     startVoice (voice, values, run, m);
     Voice* const one[] = { &voice };
     stepBodies (one, 1, m);
-    finishVoice (voice, values, run, left, right, spaceOut, echoOut, meterPeaks, m);
+    finishVoice (voice, values, run, left, right, &spaceOut, &echoOut, meterPeaks, m);
 }
 
 void Engine::renderVoices (const float* values, float* left, float* right, SendBuffer& spaceOut, SendBuffer& echoOut,
                            float* meterPeaks, int numSamples) noexcept
+{
+    renderVoicesInto (values, left, right, &spaceOut, &echoOut, meterPeaks, numSamples);
+}
+
+void Engine::renderVoicesInto (const float* values, float* left, float* right, SendBuffer* spaceOut, SendBuffer* echoOut,
+                               float* meterPeaks, int numSamples) noexcept
 {
     const int m = std::clamp (numSamples, 0, subBlock);
     Voice* sounding[numVoices] {};
@@ -844,7 +876,7 @@ void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
 }
 
 void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, float* left, float* right,
-                          SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks, int m) noexcept
+                          SendBuffer* spaceOut, SendBuffer* echoOut, float* meterPeaks, int m) noexcept
 {
     const float* p = values + padParam (voice.pad, 0);
 
