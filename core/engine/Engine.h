@@ -288,9 +288,14 @@ private:
     std::uint32_t partVersion[16] {};
     std::uint32_t auditionVersion = 0;
 
+    // Raises a pad's version whenever its block values differ from the last block's.
+    void notePadValues() noexcept;
+
     RateConstants rates;
     const ParamBounds& paramBounds;  // built by the constructor, off the audio thread
     float blockValues[numParams] {}; // this block's values, made safe to read
+    float padValuesSeen[numPads][slotsPerPad] {}; // each pad's block values at its version
+    std::uint64_t padValuesVersion[numPads] {};
 
     JUCE_DECLARE_NON_COPYABLE (Engine)
 };

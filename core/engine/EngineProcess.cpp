@@ -20,6 +20,7 @@ void Engine::process (const float* incoming, juce::AudioBuffer<float>& buffer, c
     // before this pass.
     paramBounds.apply (incoming, blockValues);
     const float* const values = blockValues;
+    notePadValues();
 
     const int numSamples = buffer.getNumSamples();
     buffer.clear();

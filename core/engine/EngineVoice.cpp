@@ -510,6 +510,18 @@ void Engine::trigger (const float* values, int pad, float velocity, int note, bo
     setupVoice (voice, values);
 }
 
+void Engine::notePadValues() noexcept
+{
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        const float* p = blockValues + padParam (pad, 0);
+        if (sameBytes (p, padValuesSeen[pad], sizeof (padValuesSeen[pad])))
+            continue;
+        std::copy (p, p + slotsPerPad, padValuesSeen[pad]);
+        ++padValuesVersion[pad];
+    }
+}
+
 void Engine::setupVoice (Voice& voice, const float* values) noexcept
 {
     const float* p = values + padParam (voice.pad, 0);
@@ -530,9 +542,15 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     own.auditionBody = voice.audition ? auditionBody : 0;
     own.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
     own.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
-    // The pad's parameters are compared where they lie, with no copy first.
-    if (voice.setupKnown && ! glides && sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad)
-        && sameBytes (&own, &voice.setupInputs.own, sizeof (own)))
+    // This block's values carry their pad's version, which moves whenever they change:
+    // a voice set up at the version they hold now was given the same parameters. Other
+    // values are compared where they lie, with no copy first.
+    const bool blockGiven = values == blockValues;
+    const bool sameVersion = blockGiven && voice.setupVersionKnown && voice.setupVersion == padValuesVersion[voice.pad];
+    voice.setupVersionKnown = blockGiven;
+    voice.setupVersion = blockGiven ? padValuesVersion[voice.pad] : 0;
+    if (voice.setupKnown && ! glides && sameBytes (&own, &voice.setupInputs.own, sizeof (own))
+        && (sameVersion || sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad)))
         return;
     // The pan law's sine and cosine only when the pan moved.
     const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
