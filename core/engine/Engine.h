@@ -171,6 +171,9 @@ public:
     float spaceGain = -1.0f;
     float echoGain = -1.0f;
     bool outputRampReady = false;
+    float outputDecibels = 0.0f; // the OUTPUT that outputGain was worked out from
+    float outputGain = 0.0f;
+    bool outputGainKnown = false;
     // Every voice adds into the sends in whole registers, each voice's loads just after
     // the last one's stores: one that spans two cache lines cannot take the value
     // straight from the store before it.

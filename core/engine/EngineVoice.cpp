@@ -50,6 +50,22 @@ namespace
         return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
     }
 
+    // Whether a voice's own set-up inputs are those of its last set-up, bit for bit as
+    // the record's bytes would compare, field by field: the inputs are gathered just
+    // before, and a wide load of fields stored one by one would wait on the stores.
+    inline bool sameOwn (const EngineVoice::SetupInputs::Own& a, const EngineVoice::SetupInputs::Own& b) noexcept
+    {
+        using std::bit_cast;
+        using Word = std::uint32_t;
+        const Word differ = (bit_cast<Word> (a.noteHz) ^ bit_cast<Word> (b.noteHz))
+                          | (bit_cast<Word> (a.position) ^ bit_cast<Word> (b.position))
+                          | (bit_cast<Word> (a.pitch) ^ bit_cast<Word> (b.pitch))
+                          | (Word) (a.pad ^ b.pad) | (Word) (a.keys ^ b.keys) | (Word) (a.audition ^ b.audition)
+                          | (Word) (a.released ^ b.released) | (Word) (a.choked ^ b.choked)
+                          | (Word) (a.auditionBody ^ b.auditionBody) | (a.partA ^ b.partA) | (a.partB ^ b.partB);
+        return differ == 0;
+    }
+
     // A vector of a voice's values into its checks: probe turns NaN once a value is NaN
     // or infinite, and peak keeps each lane's largest magnitude (the sign bit cleared
     // by magnitudeBits).
@@ -102,10 +118,12 @@ namespace
         }
     }
 
-    // What a voice's sub-block brings to its mix.
+    // What a voice's sub-block brings to its mix. The ramps are referred to where they
+    // were just written: a copy would be read in wider pieces than they were stored in,
+    // and wait for the stores.
     struct VoiceMix
     {
-        ramp::Values level, bLevel, gainLeft, gainRight;
+        const ramp::Values &level, &bLevel, &gainLeft, &gainRight;
         const float* signal;
         const float* bodyB; // body B's output, still to join the signal at bLevel; or null
         float spaceAmount, echoAmount;
@@ -549,7 +567,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     const bool sameVersion = blockGiven && voice.setupVersionKnown && voice.setupVersion == padValuesVersion[voice.pad];
     voice.setupVersionKnown = blockGiven;
     voice.setupVersion = blockGiven ? padValuesVersion[voice.pad] : 0;
-    if (voice.setupKnown && ! glides && sameBytes (&own, &voice.setupInputs.own, sizeof (own))
+    if (voice.setupKnown && ! glides && sameOwn (own, voice.setupInputs.own)
         && (sameVersion || sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad)))
         return;
     // The pan law's sine and cosine only when the pan moved.
@@ -933,7 +951,7 @@ void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, floa
         // The BODY A switch's mix, sample by sample: it slews toward its target.
         const float mixTarget = run.mixTarget;
         const bool steadyMix = voice.bodyAMix == mixTarget;
-        alignas (64) float mix[subBlock];
+        alignas (64) float mix[subBlock] {};
         for (int n = 0; n < m; ++n)
         {
             if (! steadyMix)
