@@ -300,6 +300,30 @@ namespace
         offset = dsp::flush (followed);
     }
 
+    // out = gain times in, sample by sample: the wire's drive from body A's signal, in
+    // vectors as wide as the clone's registers.
+    template <int width>
+    __attribute__ ((always_inline)) inline void scaleInto (float* __restrict out, const float* __restrict in, float gain,
+                                                           int m) noexcept
+    {
+        int n = 0;
+        for (; n + width <= m; n += width)
+            for (int j = 0; j < width; ++j)
+                out[n + j] = gain * in[n + j];
+        for (; n < m; ++n)
+            out[n] = gain * in[n];
+    }
+
+    void scaleBaseline (float* out, const float* in, float gain, int m) noexcept { scaleInto<4> (out, in, gain, m); }
+    __attribute__ ((target ("avx2"))) void scaleAvx2 (float* out, const float* in, float gain, int m) noexcept
+    {
+        scaleInto<8> (out, in, gain, m);
+    }
+    __attribute__ ((target ("avx512f"))) void scaleAvx512 (float* out, const float* in, float gain, int m) noexcept
+    {
+        scaleInto<16> (out, in, gain, m);
+    }
+
     using MixVoice = decltype (&mixVoiceBaseline);
 
     MixVoice chosenMixVoice() noexcept
@@ -548,6 +572,16 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     // While the bend glides, the pitch moves with the voice's age: then every set-up is
     // new. Otherwise most sub-blocks bring nothing new.
     const bool glides = p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f;
+    // This block's values carry their pad's version, which moves whenever they change:
+    // a voice set up at the version they hold now was given the same parameters. Other
+    // values are compared where they lie, with no copy first.
+    const bool blockGiven = values == blockValues;
+    const bool sameVersion = blockGiven && voice.setupVersionKnown && voice.setupVersion == padValuesVersion[voice.pad];
+    voice.setupVersionKnown = blockGiven;
+    voice.setupVersion = blockGiven ? padValuesVersion[voice.pad] : 0;
+    const bool sameParameters = voice.setupKnown && ! glides
+                             && (sameVersion || sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad));
+
     Voice::SetupInputs::Own own;
     own.noteHz = voice.noteHz;
     own.position = voice.position;
@@ -560,15 +594,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     own.auditionBody = voice.audition ? auditionBody : 0;
     own.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
     own.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
-    // This block's values carry their pad's version, which moves whenever they change:
-    // a voice set up at the version they hold now was given the same parameters. Other
-    // values are compared where they lie, with no copy first.
-    const bool blockGiven = values == blockValues;
-    const bool sameVersion = blockGiven && voice.setupVersionKnown && voice.setupVersion == padValuesVersion[voice.pad];
-    voice.setupVersionKnown = blockGiven;
-    voice.setupVersion = blockGiven ? padValuesVersion[voice.pad] : 0;
-    if (voice.setupKnown && ! glides && sameOwn (own, voice.setupInputs.own)
-        && (sameVersion || sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad)))
+    if (sameParameters && sameOwn (own, voice.setupInputs.own))
         return;
     // The pan law's sine and cosine only when the pan moved.
     const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
@@ -785,9 +811,7 @@ void Engine::wireInputs (Voice& voice, VoiceRun& run, int m) noexcept
     if (wire.type == 0)
     {
         // LEAN only drives body B, with body A's signal.
-        const float gain = wire.driveGain();
-        for (int n = 0; n < m; ++n)
-            run.drive[n] = gain * run.signal[n];
+        dsp::byClone (scaleBaseline, scaleAvx2, scaleAvx512) (run.drive, run.signal, wire.driveGain(), m);
     }
     else if (wire.type == 1)
     {
