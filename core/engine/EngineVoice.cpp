@@ -66,54 +66,42 @@ namespace
         return differ == 0;
     }
 
-    // A vector of a voice's values into its checks: probe turns NaN once a value is NaN
-    // or infinite, and peak keeps each lane's largest magnitude (the sign bit cleared
-    // by magnitudeBits).
-    template <typename V>
-    __attribute__ ((always_inline)) inline void checkInto (V& probe, V& peak, const V& v, const V& magnitudeBits) noexcept
+    // The lanes of a vector of `width` floats, as bits.
+    template <int width> struct BitsOf;
+    template <> struct BitsOf<4> { typedef std::int32_t type __attribute__ ((vector_size (16))); };
+    template <> struct BitsOf<8> { typedef std::int32_t type __attribute__ ((vector_size (32))); };
+    template <> struct BitsOf<16> { typedef std::int32_t type __attribute__ ((vector_size (64))); };
+
+    // A vector of a voice's values into its check: each lane keeps the largest bits of
+    // a magnitude (a value with its sign bit cleared). Magnitudes order as their bits
+    // do, and a NaN's or an infinity's lie above every finite one's, so the largest
+    // bits tell at once the loudest value and whether any went non-finite.
+    template <typename V, typename Bits>
+    __attribute__ ((always_inline)) inline void checkInto (Bits& peak, const V& v, const Bits& magnitudeMask) noexcept
     {
-        typedef std::int32_t Bits __attribute__ ((vector_size (sizeof (V))));
-        probe += v * V {};
-        const V magnitude = (V) ((Bits) v & (Bits) magnitudeBits);
+        const Bits magnitude = (Bits) v & magnitudeMask;
         peak = magnitude > peak ? magnitude : peak;
     }
 
-    // A vector's lanes folded in halves down to one, by add or by max.
-    template <typename V>
-    __attribute__ ((always_inline)) inline float sumOfLanes (const V& v) noexcept
+    // A vector's lanes folded in halves down to the largest.
+    template <typename Bits>
+    __attribute__ ((always_inline)) inline std::int32_t maxOfLanes (const Bits& v) noexcept
     {
-        using namespace dsp::simd;
-        if constexpr (widthOf<V> == 16)
-            return sumOfLanes<Eight> (__builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7)
-                                      + __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15));
-        else if constexpr (widthOf<V> == 8)
-            return sumOfLanes<Four> (__builtin_shufflevector (v, v, 0, 1, 2, 3) + __builtin_shufflevector (v, v, 4, 5, 6, 7));
-        else
+        if constexpr (sizeof (Bits) == 64)
         {
-            const Four pairs = v + __builtin_shufflevector (v, v, 2, 3, 2, 3);
-            return pairs[0] + pairs[1];
+            const auto low = __builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+            const auto high = __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+            return maxOfLanes (high > low ? high : low);
         }
-    }
-
-    template <typename V>
-    __attribute__ ((always_inline)) inline float maxOfLanes (const V& v) noexcept
-    {
-        using namespace dsp::simd;
-        if constexpr (widthOf<V> == 16)
+        else if constexpr (sizeof (Bits) == 32)
         {
-            const Eight low = __builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7);
-            const Eight high = __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15);
-            return maxOfLanes<Eight> (high > low ? high : low);
-        }
-        else if constexpr (widthOf<V> == 8)
-        {
-            const Four low = __builtin_shufflevector (v, v, 0, 1, 2, 3), high = __builtin_shufflevector (v, v, 4, 5, 6, 7);
-            return maxOfLanes<Four> (high > low ? high : low);
+            const auto low = __builtin_shufflevector (v, v, 0, 1, 2, 3), high = __builtin_shufflevector (v, v, 4, 5, 6, 7);
+            return maxOfLanes (high > low ? high : low);
         }
         else
         {
-            const Four other = __builtin_shufflevector (v, v, 2, 3, 2, 3);
-            const Four pairs = other > v ? other : v;
+            const auto other = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            const auto pairs = other > v ? other : v;
             return std::max (pairs[0], pairs[1]);
         }
     }
@@ -155,11 +143,13 @@ namespace
         std::fill (voiced + m, voiced + padded, 0.0f);
 
         // The voice's values, each checked as it is made.
-        V a, b, c, probe {}, peak {};
+        using Bits = typename BitsOf<width>::type;
+        V a, b, c, magnitudeBits;
+        Bits peak {};
         broadcast (a, level.steady);
         broadcast (c, bLevel.steady);
-        V magnitudeBits;
         broadcast (magnitudeBits, std::bit_cast<float> (0x7fffffff));
+        const Bits magnitudeMask = (Bits) magnitudeBits;
         for (int n = 0; n < whole; n += width)
         {
             if (level.perSample != nullptr)
@@ -175,22 +165,20 @@ namespace
             }
             const V v = a * b;
             store (voiced + n, v);
-            checkInto (probe, peak, v, magnitudeBits);
+            checkInto<V, Bits> (peak, v, magnitudeMask);
         }
         if (whole < padded)
         {
             V v;
             load (v, voiced + whole);
-            checkInto (probe, peak, v, magnitudeBits);
+            checkInto<V, Bits> (peak, v, magnitudeMask);
         }
 
-        // A voice gone non-finite ends before any of it reaches the mix or the sends. The
-        // probe's lanes are ±0 or NaN, so any order of adding them finds a NaN; the
-        // largest magnitude is the same in any order, a ±0 aside, which the max with
-        // +0 below settles.
-        if (! std::isfinite (sumOfLanes (probe)))
+        // A voice gone non-finite ends before any of it reaches the mix or the sends.
+        const std::int32_t loudestBits = maxOfLanes<Bits> (peak);
+        if (loudestBits >= 0x7f800000)
             return false;
-        loudest = std::max (0.0f, maxOfLanes (peak));
+        loudest = std::bit_cast<float> (loudestBits);
 
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample.
