@@ -171,6 +171,9 @@ public:
     float spaceGain = -1.0f;
     float echoGain = -1.0f;
     bool outputRampReady = false;
+    float outputDecibels = 0.0f; // the OUTPUT that outputGain was worked out from
+    float outputGain = 0.0f;
+    bool outputGainKnown = false;
     // Every voice adds into the sends in whole registers, each voice's loads just after
     // the last one's stores: one that spans two cache lines cannot take the value
     // straight from the store before it.
@@ -257,8 +260,14 @@ private:
     // its signal, its mix and its bookkeeping.
     void startVoice (Voice&, const float* values, VoiceRun&, int numSamples) noexcept;
     void stepBodies (Voice* const* sounding, int count, int numSamples) noexcept; // sounding[i] runs voiceRuns[i]
-    void finishVoice (Voice&, const float* values, VoiceRun&, float* left, float* right, SendBuffer& spaceOut,
-                      SendBuffer& echoOut, float* meterPeaks, int numSamples) noexcept;
+    void finishVoice (Voice&, const float* values, VoiceRun&, float* left, float* right, SendBuffer* spaceOut,
+                      SendBuffer* echoOut, float* meterPeaks, int numSamples) noexcept;
+    // renderVoices with a send that no effect reads this sub-block given as null: it
+    // gets nothing.
+    void renderVoicesInto (const float* values, float* left, float* right, SendBuffer* spaceOut, SendBuffer* echoOut,
+                           float* meterPeaks, int numSamples) noexcept;
+    // Whether a switched effect at this switch and fade gain renders its send this sub-block.
+    static bool hearsSend (bool on, float gain) noexcept { return gain < 0.0f ? on : on || gain > 0.0f; }
     void wireInputs (Voice&, VoiceRun&, int numSamples) noexcept;
     // The wire's bookkeeping when body A does not hear itself within the sub-block; body
     // B's output, still to join the signal, or null.
@@ -282,9 +291,14 @@ private:
     std::uint32_t partVersion[16] {};
     std::uint32_t auditionVersion = 0;
 
+    // Raises a pad's version whenever its block values differ from the last block's.
+    void notePadValues() noexcept;
+
     RateConstants rates;
     const ParamBounds& paramBounds;  // built by the constructor, off the audio thread
     float blockValues[numParams] {}; // this block's values, made safe to read
+    float padValuesSeen[numPads][slotsPerPad] {}; // each pad's block values at its version
+    std::uint64_t padValuesVersion[numPads] {};
 
     JUCE_DECLARE_NON_COPYABLE (Engine)
 };

@@ -210,15 +210,19 @@ void EngineBody::stepPaired (EngineBody& x, EngineBody& y, const float* impulseX
 void EngineBody::stepTwoPairs (const Run (&first)[2], const Run (&second)[2], int numSamples) noexcept
 {
     const auto& kernels = modes::chosen();
-    for (int start = 0; start < numSamples; start += 64)
-    {
-        Run p[2], q[2];
-        for (int i = 0; i < 2; ++i)
-            for (auto [from, to] : { std::pair { &first[i], &p[i] }, std::pair { &second[i], &q[i] } })
-                *to = { from->body, from->impulse != nullptr ? from->impulse + start : nullptr,
-                        from->drive != nullptr ? from->drive + start : nullptr, from->out + start };
-        kernels.twoPairs (p, q, std::min (64, numSamples - start));
-    }
+    // A sub-block's runs go to the kernel as they are.
+    if (numSamples > 0 && numSamples <= 64)
+        kernels.twoPairs (first, second, numSamples);
+    else
+        for (int start = 0; start < numSamples; start += 64)
+        {
+            Run p[2], q[2];
+            for (int i = 0; i < 2; ++i)
+                for (auto [from, to] : { std::pair { &first[i], &p[i] }, std::pair { &second[i], &q[i] } })
+                    *to = { from->body, from->impulse != nullptr ? from->impulse + start : nullptr,
+                            from->drive != nullptr ? from->drive + start : nullptr, from->out + start };
+            kernels.twoPairs (p, q, std::min (64, numSamples - start));
+        }
     if (numSamples > 0)
         for (const auto* pair : { &first, &second })
             for (const auto& run : *pair)

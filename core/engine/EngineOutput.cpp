@@ -5,6 +5,8 @@
 #include "core/dsp/SoftClip.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace vesk::tolvane
 {
@@ -12,8 +14,15 @@ namespace vesk::tolvane
 void Engine::runOutputStage (const float* values, const float* left, const float* right,
                              float* outLeft, float* outRight, int numSamples) noexcept
 {
+    // The gain is worked out again only when OUTPUT moved.
     const float decibels = values[global::output];
-    const float gain = decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+    if (! outputGainKnown || std::memcmp (&decibels, &outputDecibels, sizeof (float)) != 0)
+    {
+        outputDecibels = decibels;
+        outputGain = decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+        outputGainKnown = true;
+    }
+    const float gain = outputGain;
 
     // The first sub-block after prepare starts at the gain; later changes glide.
     if (! outputRampReady)
@@ -22,6 +31,24 @@ void Engine::runOutputStage (const float* values, const float* left, const float
         outputRampReady = true;
     }
     outputRamp.aim (gain, rates.rampSamples);
+
+    // At a steady gain the products come first, in whole vectors, and only the samples
+    // the clip bends (or a NaN) go through it.
+    if (! outputRamp.running())
+    {
+        const float g = outputRamp.now;
+        for (auto [from, to] : { std::pair { left, outLeft }, std::pair { right, outRight } })
+        {
+            if (to == nullptr)
+                continue;
+            for (int n = 0; n < numSamples; ++n)
+                to[n] = from[n] * g;
+            for (int n = 0; n < numSamples; ++n)
+                if (! (std::abs (to[n]) < 0.8f))
+                    to[n] = softClip (to[n]);
+        }
+        return;
+    }
 
     for (int n = 0; n < numSamples; ++n)
     {

@@ -20,6 +20,7 @@ void Engine::process (const float* incoming, juce::AudioBuffer<float>& buffer, c
     // before this pass.
     paramBounds.apply (incoming, blockValues);
     const float* const values = blockValues;
+    notePadValues();
 
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
@@ -81,14 +82,18 @@ void Engine::process (const float* incoming, juce::AudioBuffer<float>& buffer, c
                 trigger (values, step.pad, step.level, -1, false, step.position, false, step.pitch);
         }
 
-        for (auto* send : { &spaceSend, &echoSend })
-            for (auto& channel : *send)
-                std::fill (channel, channel + length, 0.0f);
+        // A send that SPACE or ECHO, switched off and faded out, does not read stays as it is.
+        SendBuffer* const spaceIn = hearsSend (values[global::spaceOn] > 0.5f, spaceGain) ? &spaceSend : nullptr;
+        SendBuffer* const echoIn = hearsSend (values[global::echoOn] > 0.5f, echoGain) ? &echoSend : nullptr;
+        for (auto* send : { spaceIn, echoIn })
+            if (send != nullptr)
+                for (auto& channel : *send)
+                    std::fill (channel, channel + length, 0.0f);
 
         alignas (64) float mixLeft[subBlock], mixRight[subBlock]; // as the sends, for the voices' mix
         std::fill_n (mixLeft, length, 0.0f);
         std::fill_n (mixRight, length, 0.0f);
-        renderVoices (values, mixLeft, mixRight, spaceSend, echoSend, padPeak, length);
+        renderVoicesInto (values, mixLeft, mixRight, spaceIn, echoIn, padPeak, length);
 
         runSpace (values, mixLeft, mixRight, length);
         runEcho (values, transport, mixLeft, mixRight, length);

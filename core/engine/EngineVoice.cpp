@@ -50,62 +50,68 @@ namespace
         return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
     }
 
-    // A vector of a voice's values into its checks: probe turns NaN once a value is NaN
-    // or infinite, and peak keeps each lane's largest magnitude (the sign bit cleared
-    // by magnitudeBits).
-    template <typename V>
-    __attribute__ ((always_inline)) inline void checkInto (V& probe, V& peak, const V& v, const V& magnitudeBits) noexcept
+    // Whether a voice's own set-up inputs are those of its last set-up, bit for bit as
+    // the record's bytes would compare, field by field: the inputs are gathered just
+    // before, and a wide load of fields stored one by one would wait on the stores.
+    inline bool sameOwn (const EngineVoice::SetupInputs::Own& a, const EngineVoice::SetupInputs::Own& b) noexcept
     {
-        typedef std::int32_t Bits __attribute__ ((vector_size (sizeof (V))));
-        probe += v * V {};
-        const V magnitude = (V) ((Bits) v & (Bits) magnitudeBits);
+        using std::bit_cast;
+        using Word = std::uint32_t;
+        const Word differ = (bit_cast<Word> (a.noteHz) ^ bit_cast<Word> (b.noteHz))
+                          | (bit_cast<Word> (a.position) ^ bit_cast<Word> (b.position))
+                          | (bit_cast<Word> (a.pitch) ^ bit_cast<Word> (b.pitch))
+                          | (Word) (a.pad ^ b.pad) | (Word) (a.keys ^ b.keys) | (Word) (a.audition ^ b.audition)
+                          | (Word) (a.released ^ b.released) | (Word) (a.choked ^ b.choked)
+                          | (Word) (a.auditionBody ^ b.auditionBody) | (a.partA ^ b.partA) | (a.partB ^ b.partB);
+        return differ == 0;
+    }
+
+    // The lanes of a vector of `width` floats, as bits.
+    template <int width> struct BitsOf;
+    template <> struct BitsOf<4> { typedef std::int32_t type __attribute__ ((vector_size (16))); };
+    template <> struct BitsOf<8> { typedef std::int32_t type __attribute__ ((vector_size (32))); };
+    template <> struct BitsOf<16> { typedef std::int32_t type __attribute__ ((vector_size (64))); };
+
+    // A vector of a voice's values into its check: each lane keeps the largest bits of
+    // a magnitude (a value with its sign bit cleared). Magnitudes order as their bits
+    // do, and a NaN's or an infinity's lie above every finite one's, so the largest
+    // bits tell at once the loudest value and whether any went non-finite.
+    template <typename V, typename Bits>
+    __attribute__ ((always_inline)) inline void checkInto (Bits& peak, const V& v, const Bits& magnitudeMask) noexcept
+    {
+        const Bits magnitude = (Bits) v & magnitudeMask;
         peak = magnitude > peak ? magnitude : peak;
     }
 
-    // A vector's lanes folded in halves down to one, by add or by max.
-    template <typename V>
-    __attribute__ ((always_inline)) inline float sumOfLanes (const V& v) noexcept
+    // A vector's lanes folded in halves down to the largest.
+    template <typename Bits>
+    __attribute__ ((always_inline)) inline std::int32_t maxOfLanes (const Bits& v) noexcept
     {
-        using namespace dsp::simd;
-        if constexpr (widthOf<V> == 16)
-            return sumOfLanes<Eight> (__builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7)
-                                      + __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15));
-        else if constexpr (widthOf<V> == 8)
-            return sumOfLanes<Four> (__builtin_shufflevector (v, v, 0, 1, 2, 3) + __builtin_shufflevector (v, v, 4, 5, 6, 7));
-        else
+        if constexpr (sizeof (Bits) == 64)
         {
-            const Four pairs = v + __builtin_shufflevector (v, v, 2, 3, 2, 3);
-            return pairs[0] + pairs[1];
+            const auto low = __builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+            const auto high = __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+            return maxOfLanes (high > low ? high : low);
         }
-    }
-
-    template <typename V>
-    __attribute__ ((always_inline)) inline float maxOfLanes (const V& v) noexcept
-    {
-        using namespace dsp::simd;
-        if constexpr (widthOf<V> == 16)
+        else if constexpr (sizeof (Bits) == 32)
         {
-            const Eight low = __builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7);
-            const Eight high = __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15);
-            return maxOfLanes<Eight> (high > low ? high : low);
-        }
-        else if constexpr (widthOf<V> == 8)
-        {
-            const Four low = __builtin_shufflevector (v, v, 0, 1, 2, 3), high = __builtin_shufflevector (v, v, 4, 5, 6, 7);
-            return maxOfLanes<Four> (high > low ? high : low);
+            const auto low = __builtin_shufflevector (v, v, 0, 1, 2, 3), high = __builtin_shufflevector (v, v, 4, 5, 6, 7);
+            return maxOfLanes (high > low ? high : low);
         }
         else
         {
-            const Four other = __builtin_shufflevector (v, v, 2, 3, 2, 3);
-            const Four pairs = other > v ? other : v;
+            const auto other = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            const auto pairs = other > v ? other : v;
             return std::max (pairs[0], pairs[1]);
         }
     }
 
-    // What a voice's sub-block brings to its mix.
+    // What a voice's sub-block brings to its mix. The ramps are referred to where they
+    // were just written: a copy would be read in wider pieces than they were stored in,
+    // and wait for the stores.
     struct VoiceMix
     {
-        ramp::Values level, bLevel, gainLeft, gainRight;
+        const ramp::Values &level, &bLevel, &gainLeft, &gainRight;
         const float* signal;
         const float* bodyB; // body B's output, still to join the signal at bLevel; or null
         float spaceAmount, echoAmount;
@@ -117,9 +123,11 @@ namespace
     // Each sample is worked on alone, so vectors of four (baseline), eight (AVX2) or
     // sixteen (AVX-512) lanes give the same values; the checks run over whole vectors,
     // the tail padded with silence.
-    template <typename V>
+    // A send that no effect reads this sub-block (null) gets nothing: the variants for
+    // each pair of sends keep the loop free of the choice.
+    template <typename V, bool toSpace, bool toEcho>
     __attribute__ ((always_inline)) inline bool mixVoiceInto (const VoiceMix& voice, float* left, float* right,
-                                                              Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                              Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut,
                                                               int m, float& loudest) noexcept
     {
         using namespace dsp::simd;
@@ -135,11 +143,13 @@ namespace
         std::fill (voiced + m, voiced + padded, 0.0f);
 
         // The voice's values, each checked as it is made.
-        V a, b, c, probe {}, peak {};
+        using Bits = typename BitsOf<width>::type;
+        V a, b, c, magnitudeBits;
+        Bits peak {};
         broadcast (a, level.steady);
         broadcast (c, bLevel.steady);
-        V magnitudeBits;
         broadcast (magnitudeBits, std::bit_cast<float> (0x7fffffff));
+        const Bits magnitudeMask = (Bits) magnitudeBits;
         for (int n = 0; n < whole; n += width)
         {
             if (level.perSample != nullptr)
@@ -155,22 +165,20 @@ namespace
             }
             const V v = a * b;
             store (voiced + n, v);
-            checkInto (probe, peak, v, magnitudeBits);
+            checkInto<V, Bits> (peak, v, magnitudeMask);
         }
         if (whole < padded)
         {
             V v;
             load (v, voiced + whole);
-            checkInto (probe, peak, v, magnitudeBits);
+            checkInto<V, Bits> (peak, v, magnitudeMask);
         }
 
-        // A voice gone non-finite ends before any of it reaches the mix or the sends. The
-        // probe's lanes are ±0 or NaN, so any order of adding them finds a NaN; the
-        // largest magnitude is the same in any order, a ±0 aside, which the max with
-        // +0 below settles.
-        if (! std::isfinite (sumOfLanes (probe)))
+        // A voice gone non-finite ends before any of it reaches the mix or the sends.
+        const std::int32_t loudestBits = maxOfLanes<Bits> (peak);
+        if (loudestBits >= 0x7f800000)
             return false;
-        loudest = std::max (0.0f, maxOfLanes (peak));
+        loudest = std::bit_cast<float> (loudestBits);
 
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample.
@@ -200,14 +208,20 @@ namespace
             store (left + n, out + l);
             load (out, right + n);
             store (right + n, out + r);
-            load (out, spaceOut[0] + n);
-            store (spaceOut[0] + n, out + l * space);
-            load (out, spaceOut[1] + n);
-            store (spaceOut[1] + n, out + r * space);
-            load (out, echoOut[0] + n);
-            store (echoOut[0] + n, out + l * echo);
-            load (out, echoOut[1] + n);
-            store (echoOut[1] + n, out + r * echo);
+            if constexpr (toSpace)
+            {
+                load (out, (*spaceOut)[0] + n);
+                store ((*spaceOut)[0] + n, out + l * space);
+                load (out, (*spaceOut)[1] + n);
+                store ((*spaceOut)[1] + n, out + r * space);
+            }
+            if constexpr (toEcho)
+            {
+                load (out, (*echoOut)[0] + n);
+                store ((*echoOut)[0] + n, out + l * echo);
+                load (out, (*echoOut)[1] + n);
+                store ((*echoOut)[1] + n, out + r * echo);
+            }
         }
         for (int n = whole; n < m; ++n)
         {
@@ -215,32 +229,50 @@ namespace
             const float r = gainRight[n] * voiced[n];
             left[n] += l;
             right[n] += r;
-            spaceOut[0][n] += l * spaceAmount;
-            spaceOut[1][n] += r * spaceAmount;
-            echoOut[0][n] += l * echoAmount;
-            echoOut[1][n] += r * echoAmount;
+            if constexpr (toSpace)
+            {
+                (*spaceOut)[0][n] += l * spaceAmount;
+                (*spaceOut)[1][n] += r * spaceAmount;
+            }
+            if constexpr (toEcho)
+            {
+                (*echoOut)[0][n] += l * echoAmount;
+                (*echoOut)[1][n] += r * echoAmount;
+            }
         }
         return true;
     }
 
-    bool mixVoiceBaseline (const VoiceMix& voice, float* left, float* right, Engine::SendBuffer& spaceOut,
-                           Engine::SendBuffer& echoOut, int m, float& loudest) noexcept
+    template <typename V>
+    __attribute__ ((always_inline)) inline bool mixVoiceSends (const VoiceMix& voice, float* left, float* right,
+                                                               Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut,
+                                                               int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Four> (voice, left, right, spaceOut, echoOut, m, loudest);
+        if (spaceOut != nullptr)
+            return echoOut != nullptr ? mixVoiceInto<V, true, true> (voice, left, right, spaceOut, echoOut, m, loudest)
+                                      : mixVoiceInto<V, true, false> (voice, left, right, spaceOut, echoOut, m, loudest);
+        return echoOut != nullptr ? mixVoiceInto<V, false, true> (voice, left, right, spaceOut, echoOut, m, loudest)
+                                  : mixVoiceInto<V, false, false> (voice, left, right, spaceOut, echoOut, m, loudest);
+    }
+
+    bool mixVoiceBaseline (const VoiceMix& voice, float* left, float* right, Engine::SendBuffer* spaceOut,
+                           Engine::SendBuffer* echoOut, int m, float& loudest) noexcept
+    {
+        return mixVoiceSends<dsp::simd::Four> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     __attribute__ ((target ("avx2"))) bool mixVoiceAvx2 (const VoiceMix& voice, float* left, float* right,
-                                                         Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut, int m,
+                                                         Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut, int m,
                                                          float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Eight> (voice, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceSends<dsp::simd::Eight> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     __attribute__ ((target ("avx512f"))) bool mixVoiceAvx512 (const VoiceMix& voice, float* left, float* right,
-                                                             Engine::SendBuffer& spaceOut, Engine::SendBuffer& echoOut,
+                                                             Engine::SendBuffer* spaceOut, Engine::SendBuffer* echoOut,
                                                              int m, float& loudest) noexcept
     {
-        return mixVoiceInto<dsp::simd::Sixteen> (voice, left, right, spaceOut, echoOut, m, loudest);
+        return mixVoiceSends<dsp::simd::Sixteen> (voice, left, right, spaceOut, echoOut, m, loudest);
     }
 
     // A one-pole high-pass: the offset follows the signal at the coefficient's rate and
@@ -254,6 +286,30 @@ namespace
             signal[n] -= followed;
         }
         offset = dsp::flush (followed);
+    }
+
+    // out = gain times in, sample by sample: the wire's drive from body A's signal, in
+    // vectors as wide as the clone's registers.
+    template <int width>
+    __attribute__ ((always_inline)) inline void scaleInto (float* __restrict out, const float* __restrict in, float gain,
+                                                           int m) noexcept
+    {
+        int n = 0;
+        for (; n + width <= m; n += width)
+            for (int j = 0; j < width; ++j)
+                out[n + j] = gain * in[n + j];
+        for (; n < m; ++n)
+            out[n] = gain * in[n];
+    }
+
+    void scaleBaseline (float* out, const float* in, float gain, int m) noexcept { scaleInto<4> (out, in, gain, m); }
+    __attribute__ ((target ("avx2"))) void scaleAvx2 (float* out, const float* in, float gain, int m) noexcept
+    {
+        scaleInto<8> (out, in, gain, m);
+    }
+    __attribute__ ((target ("avx512f"))) void scaleAvx512 (float* out, const float* in, float gain, int m) noexcept
+    {
+        scaleInto<16> (out, in, gain, m);
     }
 
     using MixVoice = decltype (&mixVoiceBaseline);
@@ -484,6 +540,18 @@ void Engine::trigger (const float* values, int pad, float velocity, int note, bo
     setupVoice (voice, values);
 }
 
+void Engine::notePadValues() noexcept
+{
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        const float* p = blockValues + padParam (pad, 0);
+        if (sameBytes (p, padValuesSeen[pad], sizeof (padValuesSeen[pad])))
+            continue;
+        std::copy (p, p + slotsPerPad, padValuesSeen[pad]);
+        ++padValuesVersion[pad];
+    }
+}
+
 void Engine::setupVoice (Voice& voice, const float* values) noexcept
 {
     const float* p = values + padParam (voice.pad, 0);
@@ -492,6 +560,16 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     // While the bend glides, the pitch moves with the voice's age: then every set-up is
     // new. Otherwise most sub-blocks bring nothing new.
     const bool glides = p[slot::strOn] > 0.5f && p[slot::bend] != 0.0f;
+    // This block's values carry their pad's version, which moves whenever they change:
+    // a voice set up at the version they hold now was given the same parameters. Other
+    // values are compared where they lie, with no copy first.
+    const bool blockGiven = values == blockValues;
+    const bool sameVersion = blockGiven && voice.setupVersionKnown && voice.setupVersion == padValuesVersion[voice.pad];
+    voice.setupVersionKnown = blockGiven;
+    voice.setupVersion = blockGiven ? padValuesVersion[voice.pad] : 0;
+    const bool sameParameters = voice.setupKnown && ! glides
+                             && (sameVersion || sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad));
+
     Voice::SetupInputs::Own own;
     own.noteHz = voice.noteHz;
     own.position = voice.position;
@@ -504,9 +582,7 @@ void Engine::setupVoice (Voice& voice, const float* values) noexcept
     own.auditionBody = voice.audition ? auditionBody : 0;
     own.partA = voice.audition && auditionBody == 0 ? auditionVersion : partVersion[2 * voice.pad];
     own.partB = voice.audition && auditionBody == 1 ? auditionVersion : partVersion[2 * voice.pad + 1];
-    // The pad's parameters are compared where they lie, with no copy first.
-    if (voice.setupKnown && ! glides && sameBytes (p, voice.setupInputs.parameters, sizeof (float) * slotsPerPad)
-        && sameBytes (&own, &voice.setupInputs.own, sizeof (own)))
+    if (sameParameters && sameOwn (own, voice.setupInputs.own))
         return;
     // The pan law's sine and cosine only when the pan moved.
     const bool panMoved = ! voice.setupKnown || voice.setupInputs.parameters[slot::pan] != p[slot::pan];
@@ -617,11 +693,17 @@ void Engine::renderVoice (Voice& voice, const float* values, float* left, float*
     startVoice (voice, values, run, m);
     Voice* const one[] = { &voice };
     stepBodies (one, 1, m);
-    finishVoice (voice, values, run, left, right, spaceOut, echoOut, meterPeaks, m);
+    finishVoice (voice, values, run, left, right, &spaceOut, &echoOut, meterPeaks, m);
 }
 
 void Engine::renderVoices (const float* values, float* left, float* right, SendBuffer& spaceOut, SendBuffer& echoOut,
                            float* meterPeaks, int numSamples) noexcept
+{
+    renderVoicesInto (values, left, right, &spaceOut, &echoOut, meterPeaks, numSamples);
+}
+
+void Engine::renderVoicesInto (const float* values, float* left, float* right, SendBuffer* spaceOut, SendBuffer* echoOut,
+                               float* meterPeaks, int numSamples) noexcept
 {
     const int m = std::clamp (numSamples, 0, subBlock);
     Voice* sounding[numVoices] {};
@@ -717,9 +799,7 @@ void Engine::wireInputs (Voice& voice, VoiceRun& run, int m) noexcept
     if (wire.type == 0)
     {
         // LEAN only drives body B, with body A's signal.
-        const float gain = wire.driveGain();
-        for (int n = 0; n < m; ++n)
-            run.drive[n] = gain * run.signal[n];
+        dsp::byClone (scaleBaseline, scaleAvx2, scaleAvx512) (run.drive, run.signal, wire.driveGain(), m);
     }
     else if (wire.type == 1)
     {
@@ -844,7 +924,7 @@ void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
 }
 
 void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, float* left, float* right,
-                          SendBuffer& spaceOut, SendBuffer& echoOut, float* meterPeaks, int m) noexcept
+                          SendBuffer* spaceOut, SendBuffer* echoOut, float* meterPeaks, int m) noexcept
 {
     const float* p = values + padParam (voice.pad, 0);
 
@@ -883,7 +963,7 @@ void Engine::finishVoice (Voice& voice, const float* values, VoiceRun& run, floa
         // The BODY A switch's mix, sample by sample: it slews toward its target.
         const float mixTarget = run.mixTarget;
         const bool steadyMix = voice.bodyAMix == mixTarget;
-        alignas (64) float mix[subBlock];
+        alignas (64) float mix[subBlock] {};
         for (int n = 0; n < m; ++n)
         {
             if (! steadyMix)

@@ -88,6 +88,10 @@ struct EngineVoice
     static_assert (sizeof (SetupInputs) == (slotsPerPad + 3 + 6 + 2) * 4);
     SetupInputs setupInputs {};
     bool setupKnown = false; // setupInputs hold the last set-up; false after a strike
+    // The version of the engine's block values for the pad at the last set-up, when it
+    // was given those values: while it stands, so do the pad's parameters.
+    std::uint64_t setupVersion = 0;
+    bool setupVersionKnown = false;
 
     // The striker's next sample: impulse K into body A's strike gains and drive I into
     // its drive gains. Advances the striker and ends it by its model's rule.

@@ -257,3 +257,48 @@ TEST (View, ShowsTheSelectedPadsVoiceAndSkipsABlockWhileTheEditorReadsIt)
     EXPECT_GT (view.padLevel[0], 0.0f);
     EXPECT_EQ (rig.engine->padPeak[0], 0.0f);
 }
+
+// A ringing voice skips a set-up whose pad values did not change since the last block:
+// every change must still reach it, a change back as well, and so must the block values
+// after a set-up from values of the caller's own.
+TEST (Engine, APadValueChangedBetweenBlocksReachesItsRingingVoice)
+{
+    struct Case { const char* what; int slotIndex; float changed; };
+    const Case cases[] = { { "TUNE", slot::tune, 5.0f }, { "A DECAY", slot::aDecay, 0.5f }, { "PAN", slot::pan, 0.7f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EngineRig rig;
+        rig.dry();
+        rig.param (0, slot::aDecay) = 4.0f;
+        rig.engine->pushHit (0, 1.0f, true);
+        rig.render (2048);
+        const auto& voice = rig.engine->voices[0];
+        ASSERT_TRUE (voice.active);
+        const auto setUp = [&voice]
+        {
+            std::vector<float> shown (voice.bodyA.poleRe, voice.bodyA.poleRe + EngineBody::maxModes);
+            shown.insert (shown.end(), voice.bodyA.poleIm, voice.bodyA.poleIm + EngineBody::maxModes);
+            shown.push_back (voice.panLeft);
+            return shown;
+        };
+        const auto before = setUp();
+
+        const float kept = rig.param (0, c.slotIndex);
+        rig.param (0, c.slotIndex) = c.changed;
+        rig.render (512, 64);
+        EXPECT_NE (setUp(), before);
+
+        rig.param (0, c.slotIndex) = kept;
+        rig.render (512, 64);
+        EXPECT_EQ (setUp(), before);
+
+        auto own = rig.values;
+        own[(size_t) padParam (0, c.slotIndex)] = c.changed;
+        rig.engine->setupVoice (rig.engine->voices[0], own.data());
+        EXPECT_NE (setUp(), before);
+        rig.render (64);
+        EXPECT_EQ (setUp(), before);
+    }
+}
