@@ -43,6 +43,27 @@ namespace
         return line[newer] + (line[older] - line[newer]) * fraction;
     }
 
+    // FourLanes::min and max in one instruction each: minps gives its first operand where
+    // it is below the second and the second otherwise (a NaN in either, or two zeros),
+    // maxps likewise where it is above, which is exactly the selects they spell.
+    inline FourLanes lowerOf (FourLanes a, FourLanes b) noexcept
+    {
+        return { (FourLanes::Values) _mm_min_ps ((__m128) a.v, (__m128) b.v) };
+    }
+
+    inline FourLanes higherOf (FourLanes a, FourLanes b) noexcept
+    {
+        return { (FourLanes::Values) _mm_max_ps ((__m128) a.v, (__m128) b.v) };
+    }
+
+    // FourLanes::saturated with those.
+    inline FourLanes saturatedLanes (FourLanes x) noexcept
+    {
+        const FourLanes y = lowerOf (higherOf (x, FourLanes::all (-3.0f)), FourLanes::all (3.0f));
+        const FourLanes y2 = y * y;
+        return y * (FourLanes::all (27.0f) + y2) / (FourLanes::all (27.0f) + FourLanes::all (9.0f) * y2);
+    }
+
     // The output band's filters for left and right side by side, in lanes 0 and 1.
     struct StereoSvf
     {
@@ -325,10 +346,10 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
         for (int k = 0; k < numSprings; ++k)
         {
             const float* const line = springLine[k].data();
-            const FourLanes delay = FourLanes::min (FourLanes::max (FourLanes { (FourLanes::Values) rows[k] }
-                                                                        + FourLanes::all (call.lengthBase[k]) * z - shortest,
-                                                                    shortest),
-                                                    longest);
+            const FourLanes delay = lowerOf (higherOf (FourLanes { (FourLanes::Values) rows[k] }
+                                                           + FourLanes::all (call.lengthBase[k]) * z - shortest,
+                                                       shortest),
+                                             longest);
             FourLanes taps[2];
             for (int tap = 0; tap < 2; ++tap)
             {
@@ -392,7 +413,7 @@ void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispe
             lowPass = lowPass + (loop - lowPass) * loopLowPass;
             loop = lowPass;
         }
-        const FourLanes written = (loop * loopGain).saturated() * FourLanes::all (2.0f);
+        const FourLanes written = saturatedLanes (loop * loopGain) * FourLanes::all (2.0f);
         const int writeAt = (firstWrite + i) & mask;
         for (int k = 0; k < numSprings; ++k)
             springWrite[k][writeAt] = written.v[k];
