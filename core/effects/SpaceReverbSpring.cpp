@@ -353,17 +353,23 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
             FourLanes taps[2];
             for (int tap = 0; tap < 2; ++tap)
             {
-                alignas (16) std::int32_t back[4];
-                const FourLanes fraction = (tap == 0 ? delay : delay + FourLanes::all (call.tapOffset[k])).split (back);
+                // FourLanes::split, its whole parts tested for being one in the vector
+                // rather than lane by lane.
+                const FourLanes read = tap == 0 ? delay : delay + FourLanes::all (call.tapOffset[k]);
+                const __m128i truncated = _mm_cvttps_epi32 ((__m128) read.v);
+                const FourLanes fraction { read.v - (FourLanes::Values) _mm_cvtepi32_ps (truncated) };
+                const bool oneWhole = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (truncated, _mm_shuffle_epi32 (truncated, 0)))) == 0xf;
                 FourLanes newer, older;
-                const int at = (firstWrite + i - back[0]) & mask;
-                if (back[1] == back[0] && back[2] == back[0] && back[3] == back[0] && at >= 1 && at + 3 <= mask)
+                const int at = (firstWrite + i - _mm_cvtsi128_si32 (truncated)) & mask;
+                if (oneWhole && at >= 1 && at + 3 <= mask)
                 {
                     newer = FourLanes::load (line + at);
                     older = FourLanes::load (line + at - 1);
                 }
                 else
                 {
+                    alignas (16) std::int32_t back[4];
+                    _mm_store_si128 ((__m128i*) back, truncated);
                     for (int s = 0; s < 4; ++s)
                     {
                         const int newerAt = (firstWrite + i + s - back[s]) & mask;
