@@ -103,6 +103,8 @@ private:
     void chirpAllpasses (int n) noexcept;
     void chirpAllpassesByFours (int n) noexcept;
     void springLoops (int n, const SpringCall& call, const float* dispersed) noexcept;
+    template <bool frozen>
+    void springLoopsWith (int n, const SpringCall& call, const float* dispersed) noexcept;
     void springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept;
     static int longestSpringChunk (double rate) noexcept;
     int predelaySamples (const Params& params) const noexcept;

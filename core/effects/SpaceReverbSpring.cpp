@@ -392,46 +392,109 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
 
 // Each spring's and the chirp's loop: low-passed (not when frozen), scaled by its loop
 // gain, saturated and written back into its line.
+//
+// The loop is bound by its count of instructions rather than by its recursions, so it
+// runs four samples at a time: the low-passes step sample by sample, the four springs
+// at once, and what they give is turned around in registers into each spring's four
+// samples, one write of four per line where sample by sample it takes four writes of
+// one; the chirp's four saturate at once. Freezing is decided once a chunk.
 void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
 {
+    if (call.frozen)
+        springLoopsWith<true> (n, call, dispersed);
+    else
+        springLoopsWith<false> (n, call, dispersed);
+}
+
+template <bool frozen>
+void SpaceReverb::springLoopsWith (int n, const SpringCall& call, const float* dispersed) noexcept
+{
+    constexpr int width = 4;
+    static_assert (dsp::flushInterval % width == 0);
     const int mask = springMask;
     const int firstWrite = springIndex;
     float* springWrite[numSprings];
     for (int k = 0; k < numSprings; ++k)
         springWrite[k] = springLine[k].data();
     float* const chirpData = chirpLine.data();
+    const int chirpWrite = chirpIndex, chirpLimit = chirpMask;
     FourLanes lowPass = FourLanes::load (springLowPass);
     const FourLanes loopLowPass = FourLanes::all (call.loopLowPass);
     const FourLanes loopGain = FourLanes::load (call.loopGain);
+    const float chirpCoefficient = call.chirpLowPassCoefficient, chirpGain = call.chirpLoopGain;
     float chirpLow = chirpLowPass;
 
-    for (int i = 0; i < n; ++i)
+    const auto springStep = [&] (int i) __attribute__ ((always_inline))
+    {
+        FourLanes loop = FourLanes::load (dispersed + i * numSprings);
+        if constexpr (! frozen)
+        {
+            lowPass = lowPass + (loop - lowPass) * loopLowPass;
+            loop = lowPass;
+        }
+        return saturatedLanes (loop * loopGain) * FourLanes::all (2.0f);
+    };
+    const auto chirpStep = [&] (int i) __attribute__ ((always_inline))
+    {
+        const float s = chirpSignal[i];
+        if constexpr (frozen)
+            return s;
+        chirpLow += (s - chirpLow) * chirpCoefficient;
+        return chirpLow;
+    };
+
+    int first = 0;
+    for (; first + width <= n; first += width)
+    {
+        if (first % dsp::flushInterval == 0)
+        {
+            lowPass = lowPass.flushed();
+            chirpLow = flush (chirpLow);
+        }
+        __m128 written[width];
+        float chirpLoop[width];
+        for (int s = 0; s < width; ++s)
+        {
+            written[s] = (__m128) springStep (first + s).v;
+            chirpLoop[s] = chirpStep (first + s);
+        }
+        _MM_TRANSPOSE4_PS (written[0], written[1], written[2], written[3]); // written[k]: spring k's four samples
+        const int writeAt = (firstWrite + first) & mask;
+        if (writeAt + width - 1 <= mask)
+        {
+            for (int k = 0; k < numSprings; ++k)
+                _mm_storeu_ps (springWrite[k] + writeAt, written[k]);
+        }
+        else
+        {
+            for (int k = 0; k < numSprings; ++k)
+                for (int s = 0; s < width; ++s)
+                    springWrite[k][(writeAt + s) & mask] = written[k][s];
+        }
+
+        const FourLanes chirpLoops { { chirpLoop[0], chirpLoop[1], chirpLoop[2], chirpLoop[3] } };
+        const FourLanes chirpWritten = saturatedLanes (chirpLoops * FourLanes::all (chirpGain)) * FourLanes::all (2.0f);
+        const int chirpAt = (chirpWrite + first) & chirpLimit;
+        if (chirpAt + width - 1 <= chirpLimit)
+            chirpWritten.store (chirpData + chirpAt);
+        else
+            for (int s = 0; s < width; ++s)
+                chirpData[(chirpAt + s) & chirpLimit] = chirpWritten.v[s];
+    }
+
+    // What is left of the chunk, sample by sample.
+    for (int i = first; i < n; ++i)
     {
         if (i % dsp::flushInterval == 0)
         {
             lowPass = lowPass.flushed();
             chirpLow = flush (chirpLow);
         }
-
-        FourLanes loop = FourLanes::load (dispersed + i * numSprings);
-        if (! call.frozen)
-        {
-            lowPass = lowPass + (loop - lowPass) * loopLowPass;
-            loop = lowPass;
-        }
-        const FourLanes written = saturatedLanes (loop * loopGain) * FourLanes::all (2.0f);
+        const FourLanes written = springStep (i);
         const int writeAt = (firstWrite + i) & mask;
         for (int k = 0; k < numSprings; ++k)
             springWrite[k][writeAt] = written.v[k];
-
-        const float s = chirpSignal[i];
-        float chirpLoop = s;
-        if (! call.frozen)
-        {
-            chirpLow += (s - chirpLow) * call.chirpLowPassCoefficient;
-            chirpLoop = chirpLow;
-        }
-        chirpData[(chirpIndex + i) & chirpMask] = saturate (chirpLoop * call.chirpLoopGain) * 2.0f;
+        chirpData[(chirpWrite + i) & chirpLimit] = saturate (chirpStep (i) * chirpGain) * 2.0f;
     }
 
     lowPass.flushed().store (springLowPass);
