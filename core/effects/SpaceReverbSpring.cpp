@@ -332,6 +332,19 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
     const FourLanes shortest = FourLanes::all (1.0f);
     const FourLanes longest = FourLanes::all ((float) (mask - springHeadroom));
     float* const springInput = dispersion.chunkInput();
+    // Each spring's constants, spread across the lanes once a chunk.
+    const float* springLines[numSprings];
+    FourLanes lengthBase[numSprings], tapOffset[numSprings], inputGain[numSprings];
+    for (int k = 0; k < numSprings; ++k)
+    {
+        springLines[k] = springLine[k].data();
+        lengthBase[k] = FourLanes::all (call.lengthBase[k]);
+        tapOffset[k] = FourLanes::all (call.tapOffset[k]);
+        inputGain[k] = FourLanes::all (springInputGain[k]);
+    }
+    // A read of four places from `at` and one before wraps neither end of the line when
+    // at - 1 lies in 0 .. mask - 3.
+    const unsigned lastPlain = (unsigned) (mask - 4);
 
     for (int i = 0; i < whole; i += 4)
     {
@@ -345,9 +358,9 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
         __m128 mixed[numSprings];
         for (int k = 0; k < numSprings; ++k)
         {
-            const float* const line = springLine[k].data();
+            const float* const line = springLines[k];
             const FourLanes delay = lowerOf (higherOf (FourLanes { (FourLanes::Values) rows[k] }
-                                                           + FourLanes::all (call.lengthBase[k]) * z - shortest,
+                                                           + lengthBase[k] * z - shortest,
                                                        shortest),
                                              longest);
             FourLanes taps[2];
@@ -355,13 +368,13 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
             {
                 // FourLanes::split, its whole parts tested for being one in the vector
                 // rather than lane by lane.
-                const FourLanes read = tap == 0 ? delay : delay + FourLanes::all (call.tapOffset[k]);
+                const FourLanes read = tap == 0 ? delay : delay + tapOffset[k];
                 const __m128i truncated = _mm_cvttps_epi32 ((__m128) read.v);
                 const FourLanes fraction { read.v - (FourLanes::Values) _mm_cvtepi32_ps (truncated) };
                 const bool oneWhole = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (truncated, _mm_shuffle_epi32 (truncated, 0)))) == 0xf;
                 FourLanes newer, older;
                 const int at = (firstWrite + i - _mm_cvtsi128_si32 (truncated)) & mask;
-                if (oneWhole && at >= 1 && at + 3 <= mask)
+                if (oneWhole && (unsigned) (at - 1) <= lastPlain)
                 {
                     newer = FourLanes::load (line + at);
                     older = FourLanes::load (line + at - 1);
@@ -379,7 +392,7 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
                 }
                 taps[tap] = newer + (older - newer) * fraction;
             }
-            mixed[k] = (FourLanes::Values) (FourLanes::all (springInputGain[k]) * u
+            mixed[k] = (FourLanes::Values) (inputGain[k] * u
                                             + (taps[1] * FourLanes::all (0.2f) + taps[0]) * FourLanes::all (0.8333333f))
                            .flushed()
                            .v;
