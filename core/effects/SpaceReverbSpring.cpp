@@ -3,6 +3,7 @@
 // its samples at once.
 #include "core/effects/SpaceReverb.h"
 
+#include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
 #include "core/dsp/FourLanes.h"
 
@@ -34,7 +35,7 @@ namespace
     double rateLimited (double hz, double rate) noexcept { return std::min (hz, 0.45 * rate); }
 
     // Linear read d samples behind the write index of a power-of-two line.
-    inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
+    __attribute__ ((always_inline)) inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
     {
         const int whole = (int) d;
         const float fraction = d - (float) whole;
@@ -46,18 +47,18 @@ namespace
     // FourLanes::min and max in one instruction each: minps gives its first operand where
     // it is below the second and the second otherwise (a NaN in either, or two zeros),
     // maxps likewise where it is above, which is exactly the selects they spell.
-    inline FourLanes lowerOf (FourLanes a, FourLanes b) noexcept
+    __attribute__ ((always_inline)) inline FourLanes lowerOf (FourLanes a, FourLanes b) noexcept
     {
         return { (FourLanes::Values) _mm_min_ps ((__m128) a.v, (__m128) b.v) };
     }
 
-    inline FourLanes higherOf (FourLanes a, FourLanes b) noexcept
+    __attribute__ ((always_inline)) inline FourLanes higherOf (FourLanes a, FourLanes b) noexcept
     {
         return { (FourLanes::Values) _mm_max_ps ((__m128) a.v, (__m128) b.v) };
     }
 
     // FourLanes::saturated with those.
-    inline FourLanes saturatedLanes (FourLanes x) noexcept
+    __attribute__ ((always_inline)) inline FourLanes saturatedLanes (FourLanes x) noexcept
     {
         const FourLanes y = lowerOf (higherOf (x, FourLanes::all (-3.0f)), FourLanes::all (3.0f));
         const FourLanes y2 = y * y;
@@ -69,18 +70,18 @@ namespace
     {
         FourLanes ic1, ic2;
 
-        StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
+        __attribute__ ((always_inline)) StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
             : ic1 { { left.ic1, right.ic1, 0.0f, 0.0f } }, ic2 { { left.ic2, right.ic2, 0.0f, 0.0f } }
         {
         }
 
-        void flushStates() noexcept
+        __attribute__ ((always_inline)) void flushStates() noexcept
         {
             ic1 = ic1.flushed();
             ic2 = ic2.flushed();
         }
 
-        void keep (dsp::Svf& left, dsp::Svf& right) const noexcept
+        __attribute__ ((always_inline)) void keep (dsp::Svf& left, dsp::Svf& right) const noexcept
         {
             left.ic1 = ic1.v[0];
             left.ic2 = ic2.v[0];
@@ -89,14 +90,14 @@ namespace
         }
 
         // dsp::Svf's operations, lane by lane.
-        FourLanes lowPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        __attribute__ ((always_inline)) FourLanes lowPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
         {
             FourLanes band, low;
             step (input, c, band, low);
             return low;
         }
 
-        FourLanes highPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        __attribute__ ((always_inline)) FourLanes highPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
         {
             FourLanes band, low;
             step (input, c, band, low);
@@ -104,7 +105,7 @@ namespace
         }
 
     private:
-        void step (FourLanes input, const dsp::SvfCoefficients& c, FourLanes& band, FourLanes& low) noexcept
+        __attribute__ ((always_inline)) void step (FourLanes input, const dsp::SvfCoefficients& c, FourLanes& band, FourLanes& low) noexcept
         {
             const FourLanes a1 = FourLanes::all (c.a1), a2 = FourLanes::all (c.a2), a3 = FourLanes::all (c.a3);
             const FourLanes v3 = input - ic2;
@@ -195,16 +196,81 @@ void SpaceReverb::prepareSpringCall (const Params& params) noexcept
     call.outputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (5000.0, sr), sr);
 }
 
+// The steps on either side of the dispersion and the chirp's allpasses, built for each
+// clone: the same operations, in each clone's instructions. These loops are bound more
+// by their count of instructions than by their recursions, and the wider builds take
+// fewer: three operands instead of two and a copy, and twice the registers.
+template <>
+void SpaceReverb::springInputSteps<dsp::Clone::baseline> (const float* inL, const float* inR, int n, const SpringCall& call,
+                                                         float* sizeFactor, float* drive) noexcept
+{
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps (n, call, sizeFactor, drive);
+}
+
+template <>
+__attribute__ ((target ("avx2"))) void SpaceReverb::springInputSteps<dsp::Clone::avx2> (const float* inL, const float* inR, int n,
+                                                                                       const SpringCall& call, float* sizeFactor,
+                                                                                       float* drive) noexcept
+{
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps (n, call, sizeFactor, drive);
+}
+
+template <>
+__attribute__ ((target ("avx512f"))) void SpaceReverb::springInputSteps<dsp::Clone::avx512> (const float* inL, const float* inR, int n,
+                                                                                            const SpringCall& call, float* sizeFactor,
+                                                                                            float* drive) noexcept
+{
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps (n, call, sizeFactor, drive);
+}
+
+template <>
+void SpaceReverb::springOutputSteps<dsp::Clone::baseline> (float* outL, float* outR, int n, const SpringCall& call,
+                                                          const float* dispersed) noexcept
+{
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+}
+
+template <>
+__attribute__ ((target ("avx2"))) void SpaceReverb::springOutputSteps<dsp::Clone::avx2> (float* outL, float* outR, int n,
+                                                                                        const SpringCall& call,
+                                                                                        const float* dispersed) noexcept
+{
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+}
+
+template <>
+__attribute__ ((target ("avx512f"))) void SpaceReverb::springOutputSteps<dsp::Clone::avx512> (float* outL, float* outR, int n,
+                                                                                             const SpringCall& call,
+                                                                                             const float* dispersed) noexcept
+{
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+}
+
 void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
                                const SpringCall& call) noexcept
 {
+    using InputSteps = void (SpaceReverb::*) (const float*, const float*, int, const SpringCall&, float*, float*) noexcept;
+    using OutputSteps = void (SpaceReverb::*) (float*, float*, int, const SpringCall&, const float*) noexcept;
+    static constexpr InputSteps inputSteps[] { &SpaceReverb::springInputSteps<dsp::Clone::baseline>,
+                                               &SpaceReverb::springInputSteps<dsp::Clone::avx2>,
+                                               &SpaceReverb::springInputSteps<dsp::Clone::avx512> };
+    static constexpr OutputSteps outputSteps[] { &SpaceReverb::springOutputSteps<dsp::Clone::baseline>,
+                                                 &SpaceReverb::springOutputSteps<dsp::Clone::avx2>,
+                                                 &SpaceReverb::springOutputSteps<dsp::Clone::avx512> };
+    const InputSteps input = dsp::byClone (inputSteps[0], inputSteps[1], inputSteps[2]);
+    const OutputSteps output = dsp::byClone (outputSteps[0], outputSteps[1], outputSteps[2]);
+
     alignas (16) float sizeFactor[maxChunk], drive[maxChunk];
-    springInputBand (inL, inR, n, call, sizeFactor, drive);
-    springTaps (n, call, sizeFactor, drive);
+    (this->*input) (inL, inR, n, call, sizeFactor, drive);
     const float* const dispersed = spring::chosen().disperse (dispersion, n, call.stageDelay);
     chirpAllpasses (n);
-    springLoops (n, call, dispersed);
-    springOutput (outL, outR, n, call, dispersed);
+    (this->*output) (outL, outR, n, call, dispersed);
 
     springIndex = (springIndex + n) & springMask;
     chirpIndex = (chirpIndex + n) & chirpMask;
@@ -212,7 +278,7 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
 
 // The smoothed size's factor z and the band-limited, saturated input u of each sample,
 // and the chirp loop's input: its line read behind and what lies above 2 kHz in u.
-void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
+__attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
                                    float* sizeFactor, float* drive) noexcept
 {
     float* const preLine = predelay.data();
@@ -285,7 +351,7 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
 
 // Each spring's walk, its delay, and its two taps read behind the write index with
 // linear interpolation, mixed with the input into the dispersion.
-void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
+__attribute__ ((always_inline)) inline void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
 {
     const double sr = sampleRate;
     const int mask = springMask;
@@ -411,7 +477,7 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
 // at once, and what they give is turned around in registers into each spring's four
 // samples, one write of four per line where sample by sample it takes four writes of
 // one; the chirp's four saturate at once. Freezing is decided once a chunk.
-void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
+__attribute__ ((always_inline)) inline void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
 {
     if (call.frozen)
         springLoopsWith<true> (n, call, dispersed);
@@ -420,7 +486,7 @@ void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispe
 }
 
 template <bool frozen>
-void SpaceReverb::springLoopsWith (int n, const SpringCall& call, const float* dispersed) noexcept
+__attribute__ ((always_inline)) inline void SpaceReverb::springLoopsWith (int n, const SpringCall& call, const float* dispersed) noexcept
 {
     constexpr int width = 4;
     static_assert (dsp::flushInterval % width == 0);
@@ -515,7 +581,7 @@ void SpaceReverb::springLoopsWith (int n, const SpringCall& call, const float* d
 }
 
 // The stereo mix of the four springs and the chirp, through the output band.
-void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept
+__attribute__ ((always_inline)) inline void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept
 {
     // The stereo mix, four samples at a time: J + 0.6 L - 0.45 M + 0.35 S on the left,
     // K - 0.6 L + 0.45 M - 0.35 S on the right. The dispersion's output and the chirp
