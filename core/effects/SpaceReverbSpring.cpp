@@ -333,18 +333,27 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const 
     for (int i = 0; i < n; i += width)
         ((FourLanes::load (drive + i) * FourLanes::all (1.6f)).tanh() * FourLanes::all (0.625f)).flushed().store (drive + i);
 
-    // What lies above 2 kHz in u joins the chirp loop.
+    // What lies above 2 kHz in u joins the chirp loop, a run of samples between flushes
+    // at a time. The delay's clamp is clampSafe's as one maxss and one minss, without
+    // its branches.
     float split = chirpSplit;
+    const float splitCoefficient = call.chirpSplitCoefficient;
+    const float chirpLengthBase = call.chirpLengthBase;
     const float* const chirpData = chirpLine.data();
-    const float longestChirp = (float) (chirpMask - 8);
-    for (int i = 0; i < n; ++i)
+    const int chirpAt = chirpIndex, chirpLimit = chirpMask;
+    const __m128 shortestChirp = _mm_set_ss (1.0f), longestChirp = _mm_set_ss ((float) (chirpMask - 8));
+    for (int first = 0; first < n; first += dsp::flushInterval)
     {
-        if (i % dsp::flushInterval == 0)
-            split = flush (split);
-        const float u = drive[i];
-        split += (u - split) * call.chirpSplitCoefficient;
-        const float chirpDelay = clampSafe (call.chirpLengthBase * sizeFactor[i] - 1.0f, 1.0f, longestChirp);
-        chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
+        split = flush (split);
+        const int end = std::min (first + dsp::flushInterval, n);
+        for (int i = first; i < end; ++i)
+        {
+            const float u = drive[i];
+            split += (u - split) * splitCoefficient;
+            const __m128 delay = _mm_set_ss (chirpLengthBase * sizeFactor[i] - 1.0f);
+            const float chirpDelay = _mm_cvtss_f32 (_mm_min_ss (_mm_max_ss (delay, shortestChirp), longestChirp));
+            chirpSignal[i] = readBehindMasked (chirpData, chirpLimit, (chirpAt + i) & chirpLimit, chirpDelay) + (u - split);
+        }
     }
     chirpSplit = flush (split);
 }
