@@ -509,7 +509,7 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springLoopsWith (int n,
     FourLanes lowPass = FourLanes::load (springLowPass);
     const FourLanes loopLowPass = FourLanes::all (call.loopLowPass);
     const FourLanes loopGain = FourLanes::load (call.loopGain);
-    const float chirpCoefficient = call.chirpLowPassCoefficient, chirpGain = call.chirpLoopGain;
+    const float chirpLowCoefficient = call.chirpLowPassCoefficient, chirpGain = call.chirpLoopGain;
     float chirpLow = chirpLowPass;
 
     const auto springStep = [&] (int i) __attribute__ ((always_inline))
@@ -527,7 +527,7 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springLoopsWith (int n,
         const float s = chirpSignal[i];
         if constexpr (frozen)
             return s;
-        chirpLow += (s - chirpLow) * chirpCoefficient;
+        chirpLow += (s - chirpLow) * chirpLowCoefficient;
         return chirpLow;
     };
 
