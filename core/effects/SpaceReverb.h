@@ -100,7 +100,9 @@ private:
     // sample waiting on its own chain of results.
     void springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
                           float* sizeFactor, float* drive) noexcept;
-    void springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept;
+    template <bool bySixteen>
+    __attribute__ ((always_inline)) inline void springTaps (int n, const SpringCall& call, const float* sizeFactor,
+                                                            const float* drive) noexcept;
     void chirpAllpasses (int n) noexcept;
     void chirpAllpassesByFours (int n) noexcept;
     void springLoops (int n, const SpringCall& call, const float* dispersed) noexcept;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 
 namespace vesk
@@ -115,6 +116,102 @@ namespace
             ic2 = FourLanes::all (2.0f) * low - ic2;
         }
     };
+    // What the taps of a chunk read and write.
+    struct TapsChunk
+    {
+        const float* lines[SpaceReverb::numSprings];
+        int mask, firstWrite, whole;
+        float longest;
+        const float* lengthBase;
+        const float* tapOffset;
+        const float (*walks)[SpaceReverb::numSprings];
+        const float* sizeFactor;
+        const float* drive;
+        float* springInput;
+    };
+
+    // The taps' four samples of all four springs in one vector of sixteen, lane 4 k + s
+    // spring k's sample s: the same operations on each lane as four samples at a time
+    // spring by spring, with a quarter of the instructions.
+    __attribute__ ((target ("avx512f"))) void tapsBySixteen (const TapsChunk& c) noexcept
+    {
+        constexpr int springs = SpaceReverb::numSprings;
+        // Sample-major (4 s + k) to spring-major (4 k + s) and back: a transpose, its own inverse.
+        const __m512i turn = _mm512_setr_epi32 (0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        alignas (64) float perLane[3][16];
+        for (int k = 0; k < springs; ++k)
+            for (int s = 0; s < 4; ++s)
+            {
+                perLane[0][4 * k + s] = c.lengthBase[k];
+                perLane[1][4 * k + s] = c.tapOffset[k];
+                perLane[2][4 * k + s] = springInputGain[k];
+            }
+        const __m512 lengthBase = _mm512_load_ps (perLane[0]), tapOffset = _mm512_load_ps (perLane[1]),
+                     inputGain = _mm512_load_ps (perLane[2]);
+        const __m512 shortest = _mm512_set1_ps (1.0f), longest = _mm512_set1_ps (c.longest);
+        const __m512i magnitudeBits = _mm512_set1_epi32 (0x7fffffff);
+        const unsigned lastPlain = (unsigned) (c.mask - 4);
+        // Every lane, through the zero-masking forms: the plain ones leave gcc warning of
+        // the undefined vector they start from.
+        constexpr __mmask16 all = 0xffff;
+
+        for (int i = 0; i < c.whole; i += 4)
+        {
+            const __m512 walk = _mm512_maskz_permutexvar_ps (all, turn, _mm512_loadu_ps (c.walks[i]));
+            const __m512 z = _mm512_maskz_broadcast_f32x4 (all, _mm_loadu_ps (c.sizeFactor + i));
+            const __m512 u = _mm512_maskz_broadcast_f32x4 (all, _mm_loadu_ps (c.drive + i));
+            const __m512 delay = _mm512_maskz_min_ps (all, _mm512_maskz_max_ps (all, _mm512_sub_ps (_mm512_add_ps (walk, _mm512_mul_ps (lengthBase, z)), shortest),
+                                                               shortest),
+                                                longest);
+            __m512 taps[2];
+            for (int tap = 0; tap < 2; ++tap)
+            {
+                const __m512 read = tap == 0 ? delay : _mm512_add_ps (delay, tapOffset);
+                const __m512i truncated = _mm512_maskz_cvttps_epi32 (all, read);
+                const __m512 fraction = _mm512_sub_ps (read, _mm512_maskz_cvtepi32_ps (all, truncated));
+                const unsigned oneWhole = _mm512_cmpeq_epi32_mask (truncated, _mm512_maskz_shuffle_epi32 (all, truncated, _MM_PERM_AAAA));
+                alignas (64) std::int32_t back[16];
+                _mm512_store_si512 (back, truncated);
+                __m128 newer[springs], older[springs];
+                for (int k = 0; k < springs; ++k)
+                {
+                    const float* const line = c.lines[k];
+                    const int at = (c.firstWrite + i - back[4 * k]) & c.mask;
+                    if (((oneWhole >> (4 * k)) & 0xf) == 0xf && (unsigned) (at - 1) <= lastPlain)
+                    {
+                        newer[k] = _mm_loadu_ps (line + at);
+                        older[k] = _mm_loadu_ps (line + at - 1);
+                    }
+                    else
+                    {
+                        alignas (16) float n4[4], o4[4];
+                        for (int s = 0; s < 4; ++s)
+                        {
+                            const int newerAt = (c.firstWrite + i + s - back[4 * k + s]) & c.mask;
+                            n4[s] = line[newerAt];
+                            o4[s] = line[(newerAt - 1) & c.mask];
+                        }
+                        newer[k] = _mm_load_ps (n4);
+                        older[k] = _mm_load_ps (o4);
+                    }
+                }
+                __m512 n16 = _mm512_maskz_broadcast_f32x4 (all, newer[0]), o16 = _mm512_maskz_broadcast_f32x4 (all, older[0]);
+                for (int k = 1; k < springs; ++k)
+                {
+                    n16 = _mm512_insertf32x4 (n16, newer[k], k);
+                    o16 = _mm512_insertf32x4 (o16, older[k], k);
+                }
+                taps[tap] = _mm512_add_ps (n16, _mm512_mul_ps (_mm512_sub_ps (o16, n16), fraction));
+            }
+            const __m512 mixed = _mm512_add_ps (_mm512_mul_ps (inputGain, u),
+                                                _mm512_mul_ps (_mm512_add_ps (_mm512_mul_ps (taps[1], _mm512_set1_ps (0.2f)), taps[0]),
+                                                               _mm512_set1_ps (0.8333333f)));
+            // simd::flushed: a lane below dsp::tiny in magnitude, or not a number, becomes 0.
+            const __m512 magnitude = _mm512_castsi512_ps (_mm512_and_si512 (_mm512_castps_si512 (mixed), magnitudeBits));
+            const __mmask16 keep = _mm512_cmp_ps_mask (magnitude, _mm512_set1_ps (dsp::tiny), _CMP_GE_OQ);
+            _mm512_storeu_ps (c.springInput + i * springs, _mm512_maskz_permutexvar_ps (all, turn, _mm512_maskz_mov_ps (keep, mixed)));
+        }
+    }
 } // namespace
 
 // The shortest delay a SPRING call can read: the chirp at the smallest size (the springs
@@ -205,7 +302,7 @@ void SpaceReverb::springInputSteps<dsp::Clone::baseline> (const float* inL, cons
                                                          float* sizeFactor, float* drive) noexcept
 {
     springInputBand (inL, inR, n, call, sizeFactor, drive);
-    springTaps (n, call, sizeFactor, drive);
+    springTaps<false> (n, call, sizeFactor, drive);
 }
 
 template <>
@@ -214,7 +311,7 @@ __attribute__ ((target ("avx2"))) void SpaceReverb::springInputSteps<dsp::Clone:
                                                                                        float* drive) noexcept
 {
     springInputBand (inL, inR, n, call, sizeFactor, drive);
-    springTaps (n, call, sizeFactor, drive);
+    springTaps<false> (n, call, sizeFactor, drive);
 }
 
 template <>
@@ -223,7 +320,7 @@ __attribute__ ((target ("avx512f"))) void SpaceReverb::springInputSteps<dsp::Clo
                                                                                             float* drive) noexcept
 {
     springInputBand (inL, inR, n, call, sizeFactor, drive);
-    springTaps (n, call, sizeFactor, drive);
+    springTaps<true> (n, call, sizeFactor, drive);
 }
 
 template <>
@@ -360,6 +457,7 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const 
 
 // Each spring's walk, its delay, and its two taps read behind the write index with
 // linear interpolation, mixed with the input into the dispersion.
+template <bool bySixteen>
 __attribute__ ((always_inline)) inline void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
 {
     const double sr = sampleRate;
@@ -420,6 +518,16 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springTaps (int n, cons
     // A read of four places from `at` and one before wraps neither end of the line when
     // at - 1 lies in 0 .. mask - 3.
     const unsigned lastPlain = (unsigned) (mask - 4);
+
+    if constexpr (bySixteen)
+    {
+        TapsChunk chunk { {}, mask, firstWrite, whole, (float) (mask - springHeadroom), call.lengthBase, call.tapOffset, walks,
+                          sizeFactor, drive, springInput };
+        for (int k = 0; k < numSprings; ++k)
+            chunk.lines[k] = springLines[k];
+        tapsBySixteen (chunk);
+        return;
+    }
 
     for (int i = 0; i < whole; i += 4)
     {
