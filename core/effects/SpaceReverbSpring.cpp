@@ -196,11 +196,9 @@ namespace
                     }
                 }
                 __m512 n16 = _mm512_maskz_broadcast_f32x4 (all, newer[0]), o16 = _mm512_maskz_broadcast_f32x4 (all, older[0]);
-                for (int k = 1; k < springs; ++k)
-                {
-                    n16 = _mm512_insertf32x4 (n16, newer[k], k);
-                    o16 = _mm512_insertf32x4 (o16, older[k], k);
-                }
+                static_assert (springs == 4);
+                n16 = _mm512_insertf32x4 (_mm512_insertf32x4 (_mm512_insertf32x4 (n16, newer[1], 1), newer[2], 2), newer[3], 3);
+                o16 = _mm512_insertf32x4 (_mm512_insertf32x4 (_mm512_insertf32x4 (o16, older[1], 1), older[2], 2), older[3], 3);
                 taps[tap] = _mm512_add_ps (n16, _mm512_mul_ps (_mm512_sub_ps (o16, n16), fraction));
             }
             const __m512 mixed = _mm512_add_ps (_mm512_mul_ps (inputGain, u),
