@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dsp/Clones.h"
 #include "core/effects/SpringChirp.h"
 #include "core/effects/SpringDispersion.h"
 #include "core/effects/StateVariableFilter.h"
@@ -100,10 +101,19 @@ private:
     // sample waiting on its own chain of results.
     void springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
                           float* sizeFactor, float* drive) noexcept;
-    void springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept;
+    template <bool bySixteen>
+    __attribute__ ((always_inline)) inline void springTaps (int n, const SpringCall& call, const float* sizeFactor,
+                                                            const float* drive) noexcept;
     void chirpAllpasses (int n) noexcept;
     void springLoops (int n, const SpringCall& call, const float* dispersed) noexcept;
+    template <bool frozen>
+    __attribute__ ((always_inline)) inline void springLoopsWith (int n, const SpringCall& call, const float* dispersed) noexcept;
     void springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept;
+    template <dsp::Clone clone>
+    void springInputSteps (const float* inL, const float* inR, int n, const SpringCall& call, float* sizeFactor,
+                           float* drive) noexcept;
+    template <dsp::Clone clone>
+    void springOutputSteps (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept;
     static int longestSpringChunk (double rate) noexcept;
     int predelaySamples (const Params& params) const noexcept;
 

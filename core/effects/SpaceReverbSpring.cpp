@@ -3,6 +3,7 @@
 // its samples at once.
 #include "core/effects/SpaceReverb.h"
 
+#include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
 #include "core/dsp/FourLanes.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 
 namespace vesk
@@ -33,7 +35,7 @@ namespace
     double rateLimited (double hz, double rate) noexcept { return std::min (hz, 0.45 * rate); }
 
     // Linear read d samples behind the write index of a power-of-two line.
-    inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
+    __attribute__ ((always_inline)) inline float readBehindMasked (const float* line, int mask, int writeIndex, float d) noexcept
     {
         const int whole = (int) d;
         const float fraction = d - (float) whole;
@@ -42,23 +44,44 @@ namespace
         return line[newer] + (line[older] - line[newer]) * fraction;
     }
 
+    // FourLanes::min and max in one instruction each: minps gives its first operand where
+    // it is below the second and the second otherwise (a NaN in either, or two zeros),
+    // maxps likewise where it is above, which is exactly the selects they spell.
+    __attribute__ ((always_inline)) inline FourLanes lowerOf (FourLanes a, FourLanes b) noexcept
+    {
+        return { (FourLanes::Values) _mm_min_ps ((__m128) a.v, (__m128) b.v) };
+    }
+
+    __attribute__ ((always_inline)) inline FourLanes higherOf (FourLanes a, FourLanes b) noexcept
+    {
+        return { (FourLanes::Values) _mm_max_ps ((__m128) a.v, (__m128) b.v) };
+    }
+
+    // FourLanes::saturated with those.
+    __attribute__ ((always_inline)) inline FourLanes saturatedLanes (FourLanes x) noexcept
+    {
+        const FourLanes y = lowerOf (higherOf (x, FourLanes::all (-3.0f)), FourLanes::all (3.0f));
+        const FourLanes y2 = y * y;
+        return y * (FourLanes::all (27.0f) + y2) / (FourLanes::all (27.0f) + FourLanes::all (9.0f) * y2);
+    }
+
     // The output band's filters for left and right side by side, in lanes 0 and 1.
     struct StereoSvf
     {
         FourLanes ic1, ic2;
 
-        StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
+        __attribute__ ((always_inline)) StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
             : ic1 { { left.ic1, right.ic1, 0.0f, 0.0f } }, ic2 { { left.ic2, right.ic2, 0.0f, 0.0f } }
         {
         }
 
-        void flushStates() noexcept
+        __attribute__ ((always_inline)) void flushStates() noexcept
         {
             ic1 = ic1.flushed();
             ic2 = ic2.flushed();
         }
 
-        void keep (dsp::Svf& left, dsp::Svf& right) const noexcept
+        __attribute__ ((always_inline)) void keep (dsp::Svf& left, dsp::Svf& right) const noexcept
         {
             left.ic1 = ic1.v[0];
             left.ic2 = ic2.v[0];
@@ -67,14 +90,14 @@ namespace
         }
 
         // dsp::Svf's operations, lane by lane.
-        FourLanes lowPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        __attribute__ ((always_inline)) FourLanes lowPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
         {
             FourLanes band, low;
             step (input, c, band, low);
             return low;
         }
 
-        FourLanes highPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
+        __attribute__ ((always_inline)) FourLanes highPass (FourLanes input, const dsp::SvfCoefficients& c) noexcept
         {
             FourLanes band, low;
             step (input, c, band, low);
@@ -82,7 +105,7 @@ namespace
         }
 
     private:
-        void step (FourLanes input, const dsp::SvfCoefficients& c, FourLanes& band, FourLanes& low) noexcept
+        __attribute__ ((always_inline)) void step (FourLanes input, const dsp::SvfCoefficients& c, FourLanes& band, FourLanes& low) noexcept
         {
             const FourLanes a1 = FourLanes::all (c.a1), a2 = FourLanes::all (c.a2), a3 = FourLanes::all (c.a3);
             const FourLanes v3 = input - ic2;
@@ -92,6 +115,100 @@ namespace
             ic2 = FourLanes::all (2.0f) * low - ic2;
         }
     };
+    // What the taps of a chunk read and write.
+    struct TapsChunk
+    {
+        const float* lines[SpaceReverb::numSprings];
+        int mask, firstWrite, whole;
+        float longest;
+        const float* lengthBase;
+        const float* tapOffset;
+        const float (*walks)[SpaceReverb::numSprings];
+        const float* sizeFactor;
+        const float* drive;
+        float* springInput;
+    };
+
+    // The taps' four samples of all four springs in one vector of sixteen, lane 4 k + s
+    // spring k's sample s: the same operations on each lane as four samples at a time
+    // spring by spring, with a quarter of the instructions.
+    __attribute__ ((target ("avx512f"))) void tapsBySixteen (const TapsChunk& c) noexcept
+    {
+        constexpr int springs = SpaceReverb::numSprings;
+        // Sample-major (4 s + k) to spring-major (4 k + s) and back: a transpose, its own inverse.
+        const __m512i turn = _mm512_setr_epi32 (0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        alignas (64) float perLane[3][16];
+        for (int k = 0; k < springs; ++k)
+            for (int s = 0; s < 4; ++s)
+            {
+                perLane[0][4 * k + s] = c.lengthBase[k];
+                perLane[1][4 * k + s] = c.tapOffset[k];
+                perLane[2][4 * k + s] = springInputGain[k];
+            }
+        const __m512 lengthBase = _mm512_load_ps (perLane[0]), tapOffset = _mm512_load_ps (perLane[1]),
+                     inputGain = _mm512_load_ps (perLane[2]);
+        const __m512 shortest = _mm512_set1_ps (1.0f), longest = _mm512_set1_ps (c.longest);
+        const __m512i magnitudeBits = _mm512_set1_epi32 (0x7fffffff);
+        const unsigned lastPlain = (unsigned) (c.mask - 4);
+        // Every lane, through the zero-masking forms: the plain ones leave gcc warning of
+        // the undefined vector they start from.
+        constexpr __mmask16 all = 0xffff;
+
+        for (int i = 0; i < c.whole; i += 4)
+        {
+            const __m512 walk = _mm512_maskz_permutexvar_ps (all, turn, _mm512_loadu_ps (c.walks[i]));
+            const __m512 z = _mm512_maskz_broadcast_f32x4 (all, _mm_loadu_ps (c.sizeFactor + i));
+            const __m512 u = _mm512_maskz_broadcast_f32x4 (all, _mm_loadu_ps (c.drive + i));
+            const __m512 delay = _mm512_maskz_min_ps (all, _mm512_maskz_max_ps (all, _mm512_sub_ps (_mm512_add_ps (walk, _mm512_mul_ps (lengthBase, z)), shortest),
+                                                               shortest),
+                                                longest);
+            __m512 taps[2];
+            for (int tap = 0; tap < 2; ++tap)
+            {
+                const __m512 read = tap == 0 ? delay : _mm512_add_ps (delay, tapOffset);
+                const __m512i truncated = _mm512_maskz_cvttps_epi32 (all, read);
+                const __m512 fraction = _mm512_sub_ps (read, _mm512_maskz_cvtepi32_ps (all, truncated));
+                const unsigned oneWhole = _mm512_cmpeq_epi32_mask (truncated, _mm512_maskz_shuffle_epi32 (all, truncated, _MM_PERM_AAAA));
+                alignas (64) std::int32_t back[16];
+                _mm512_store_si512 (back, truncated);
+                __m128 newer[springs], older[springs];
+                for (int k = 0; k < springs; ++k)
+                {
+                    const float* const line = c.lines[k];
+                    const int at = (c.firstWrite + i - back[4 * k]) & c.mask;
+                    if (((oneWhole >> (4 * k)) & 0xf) == 0xf && (unsigned) (at - 1) <= lastPlain)
+                    {
+                        newer[k] = _mm_loadu_ps (line + at);
+                        older[k] = _mm_loadu_ps (line + at - 1);
+                    }
+                    else
+                    {
+                        alignas (16) float n4[4], o4[4];
+                        for (int s = 0; s < 4; ++s)
+                        {
+                            const int newerAt = (c.firstWrite + i + s - back[4 * k + s]) & c.mask;
+                            n4[s] = line[newerAt];
+                            o4[s] = line[(newerAt - 1) & c.mask];
+                        }
+                        newer[k] = _mm_load_ps (n4);
+                        older[k] = _mm_load_ps (o4);
+                    }
+                }
+                __m512 n16 = _mm512_maskz_broadcast_f32x4 (all, newer[0]), o16 = _mm512_maskz_broadcast_f32x4 (all, older[0]);
+                static_assert (springs == 4);
+                n16 = _mm512_insertf32x4 (_mm512_insertf32x4 (_mm512_insertf32x4 (n16, newer[1], 1), newer[2], 2), newer[3], 3);
+                o16 = _mm512_insertf32x4 (_mm512_insertf32x4 (_mm512_insertf32x4 (o16, older[1], 1), older[2], 2), older[3], 3);
+                taps[tap] = _mm512_add_ps (n16, _mm512_mul_ps (_mm512_sub_ps (o16, n16), fraction));
+            }
+            const __m512 mixed = _mm512_add_ps (_mm512_mul_ps (inputGain, u),
+                                                _mm512_mul_ps (_mm512_add_ps (_mm512_mul_ps (taps[1], _mm512_set1_ps (0.2f)), taps[0]),
+                                                               _mm512_set1_ps (0.8333333f)));
+            // simd::flushed: a lane below dsp::tiny in magnitude, or not a number, becomes 0.
+            const __m512 magnitude = _mm512_castsi512_ps (_mm512_and_si512 (_mm512_castps_si512 (mixed), magnitudeBits));
+            const __mmask16 keep = _mm512_cmp_ps_mask (magnitude, _mm512_set1_ps (dsp::tiny), _CMP_GE_OQ);
+            _mm512_storeu_ps (c.springInput + i * springs, _mm512_maskz_permutexvar_ps (all, turn, _mm512_maskz_mov_ps (keep, mixed)));
+        }
+    }
 } // namespace
 
 // The shortest delay a SPRING call can read: the chirp at the smallest size (the springs
@@ -173,16 +290,81 @@ void SpaceReverb::prepareSpringCall (const Params& params) noexcept
     call.outputLowPass = dsp::SvfCoefficients::butterworth (rateLimited (5000.0, sr), sr);
 }
 
+// The steps on either side of the dispersion and the chirp's allpasses, built for each
+// clone: the same operations, in each clone's instructions. These loops are bound more
+// by their count of instructions than by their recursions, and the wider builds take
+// fewer: three operands instead of two and a copy, and twice the registers.
+template <>
+void SpaceReverb::springInputSteps<dsp::Clone::baseline> (const float* inL, const float* inR, int n, const SpringCall& call,
+                                                         float* sizeFactor, float* drive) noexcept
+{
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps<false> (n, call, sizeFactor, drive);
+}
+
+template <>
+__attribute__ ((target ("avx2"))) void SpaceReverb::springInputSteps<dsp::Clone::avx2> (const float* inL, const float* inR, int n,
+                                                                                       const SpringCall& call, float* sizeFactor,
+                                                                                       float* drive) noexcept
+{
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps<false> (n, call, sizeFactor, drive);
+}
+
+template <>
+__attribute__ ((target ("avx512f"))) void SpaceReverb::springInputSteps<dsp::Clone::avx512> (const float* inL, const float* inR, int n,
+                                                                                            const SpringCall& call, float* sizeFactor,
+                                                                                            float* drive) noexcept
+{
+    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springTaps<true> (n, call, sizeFactor, drive);
+}
+
+template <>
+void SpaceReverb::springOutputSteps<dsp::Clone::baseline> (float* outL, float* outR, int n, const SpringCall& call,
+                                                          const float* dispersed) noexcept
+{
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+}
+
+template <>
+__attribute__ ((target ("avx2"))) void SpaceReverb::springOutputSteps<dsp::Clone::avx2> (float* outL, float* outR, int n,
+                                                                                        const SpringCall& call,
+                                                                                        const float* dispersed) noexcept
+{
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+}
+
+template <>
+__attribute__ ((target ("avx512f"))) void SpaceReverb::springOutputSteps<dsp::Clone::avx512> (float* outL, float* outR, int n,
+                                                                                             const SpringCall& call,
+                                                                                             const float* dispersed) noexcept
+{
+    springLoops (n, call, dispersed);
+    springOutput (outL, outR, n, call, dispersed);
+}
+
 void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, float* outR, int n,
                                const SpringCall& call) noexcept
 {
+    using InputSteps = void (SpaceReverb::*) (const float*, const float*, int, const SpringCall&, float*, float*) noexcept;
+    using OutputSteps = void (SpaceReverb::*) (float*, float*, int, const SpringCall&, const float*) noexcept;
+    static constexpr InputSteps inputSteps[] { &SpaceReverb::springInputSteps<dsp::Clone::baseline>,
+                                               &SpaceReverb::springInputSteps<dsp::Clone::avx2>,
+                                               &SpaceReverb::springInputSteps<dsp::Clone::avx512> };
+    static constexpr OutputSteps outputSteps[] { &SpaceReverb::springOutputSteps<dsp::Clone::baseline>,
+                                                 &SpaceReverb::springOutputSteps<dsp::Clone::avx2>,
+                                                 &SpaceReverb::springOutputSteps<dsp::Clone::avx512> };
+    const InputSteps input = dsp::byClone (inputSteps[0], inputSteps[1], inputSteps[2]);
+    const OutputSteps output = dsp::byClone (outputSteps[0], outputSteps[1], outputSteps[2]);
+
     alignas (16) float sizeFactor[maxChunk], drive[maxChunk];
-    springInputBand (inL, inR, n, call, sizeFactor, drive);
-    springTaps (n, call, sizeFactor, drive);
+    (this->*input) (inL, inR, n, call, sizeFactor, drive);
     const float* const dispersed = spring::chosen().disperse (dispersion, n, call.stageDelay);
     chirpAllpasses (n);
-    springLoops (n, call, dispersed);
-    springOutput (outL, outR, n, call, dispersed);
+    (this->*output) (outL, outR, n, call, dispersed);
 
     springIndex = (springIndex + n) & springMask;
     chirpIndex = (chirpIndex + n) & chirpMask;
@@ -190,7 +372,7 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
 
 // The smoothed size's factor z and the band-limited, saturated input u of each sample,
 // and the chirp loop's input: its line read behind and what lies above 2 kHz in u.
-void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
+__attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
                                    float* sizeFactor, float* drive) noexcept
 {
     float* const preLine = predelay.data();
@@ -245,25 +427,35 @@ void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, co
     for (int i = 0; i < n; i += width)
         ((FourLanes::load (drive + i) * FourLanes::all (1.6f)).tanh() * FourLanes::all (0.625f)).flushed().store (drive + i);
 
-    // What lies above 2 kHz in u joins the chirp loop.
+    // What lies above 2 kHz in u joins the chirp loop, a run of samples between flushes
+    // at a time. The delay's clamp is clampSafe's as one maxss and one minss, without
+    // its branches.
     float split = chirpSplit;
+    const float splitCoefficient = call.chirpSplitCoefficient;
+    const float chirpLengthBase = call.chirpLengthBase;
     const float* const chirpData = chirpLine.data();
-    const float longestChirp = (float) (chirpMask - 8);
-    for (int i = 0; i < n; ++i)
+    const int chirpAt = chirpIndex, chirpLimit = chirpMask;
+    const __m128 shortestChirp = _mm_set_ss (1.0f), longestChirp = _mm_set_ss ((float) (chirpMask - 8));
+    for (int first = 0; first < n; first += dsp::flushInterval)
     {
-        if (i % dsp::flushInterval == 0)
-            split = flush (split);
-        const float u = drive[i];
-        split += (u - split) * call.chirpSplitCoefficient;
-        const float chirpDelay = clampSafe (call.chirpLengthBase * sizeFactor[i] - 1.0f, 1.0f, longestChirp);
-        chirpSignal[i] = readBehindMasked (chirpData, chirpMask, (chirpIndex + i) & chirpMask, chirpDelay) + (u - split);
+        split = flush (split);
+        const int end = std::min (first + dsp::flushInterval, n);
+        for (int i = first; i < end; ++i)
+        {
+            const float u = drive[i];
+            split += (u - split) * splitCoefficient;
+            const __m128 delay = _mm_set_ss (chirpLengthBase * sizeFactor[i] - 1.0f);
+            const float chirpDelay = _mm_cvtss_f32 (_mm_min_ss (_mm_max_ss (delay, shortestChirp), longestChirp));
+            chirpSignal[i] = readBehindMasked (chirpData, chirpLimit, (chirpAt + i) & chirpLimit, chirpDelay) + (u - split);
+        }
     }
     chirpSplit = flush (split);
 }
 
 // Each spring's walk, its delay, and its two taps read behind the write index with
 // linear interpolation, mixed with the input into the dispersion.
-void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
+template <bool bySixteen>
+__attribute__ ((always_inline)) inline void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFactor, const float* drive) noexcept
 {
     const double sr = sampleRate;
     const int mask = springMask;
@@ -310,6 +502,29 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
     const FourLanes shortest = FourLanes::all (1.0f);
     const FourLanes longest = FourLanes::all ((float) (mask - springHeadroom));
     float* const springInput = dispersion.chunkInput();
+    // Each spring's constants, spread across the lanes once a chunk.
+    const float* springLines[numSprings];
+    FourLanes lengthBase[numSprings], tapOffset[numSprings], inputGain[numSprings];
+    for (int k = 0; k < numSprings; ++k)
+    {
+        springLines[k] = springLine[k].data();
+        lengthBase[k] = FourLanes::all (call.lengthBase[k]);
+        tapOffset[k] = FourLanes::all (call.tapOffset[k]);
+        inputGain[k] = FourLanes::all (springInputGain[k]);
+    }
+    // A read of four places from `at` and one before wraps neither end of the line when
+    // at - 1 lies in 0 .. mask - 3.
+    const unsigned lastPlain = (unsigned) (mask - 4);
+
+    if constexpr (bySixteen)
+    {
+        TapsChunk chunk { {}, mask, firstWrite, whole, (float) (mask - springHeadroom), call.lengthBase, call.tapOffset, walks,
+                          sizeFactor, drive, springInput };
+        for (int k = 0; k < numSprings; ++k)
+            chunk.lines[k] = springLines[k];
+        tapsBySixteen (chunk);
+        return;
+    }
 
     for (int i = 0; i < whole; i += 4)
     {
@@ -323,25 +538,31 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
         __m128 mixed[numSprings];
         for (int k = 0; k < numSprings; ++k)
         {
-            const float* const line = springLine[k].data();
-            const FourLanes delay = FourLanes::min (FourLanes::max (FourLanes { (FourLanes::Values) rows[k] }
-                                                                        + FourLanes::all (call.lengthBase[k]) * z - shortest,
-                                                                    shortest),
-                                                    longest);
+            const float* const line = springLines[k];
+            const FourLanes delay = lowerOf (higherOf (FourLanes { (FourLanes::Values) rows[k] }
+                                                           + lengthBase[k] * z - shortest,
+                                                       shortest),
+                                             longest);
             FourLanes taps[2];
             for (int tap = 0; tap < 2; ++tap)
             {
-                alignas (16) std::int32_t back[4];
-                const FourLanes fraction = (tap == 0 ? delay : delay + FourLanes::all (call.tapOffset[k])).split (back);
+                // FourLanes::split, its whole parts tested for being one in the vector
+                // rather than lane by lane.
+                const FourLanes read = tap == 0 ? delay : delay + tapOffset[k];
+                const __m128i truncated = _mm_cvttps_epi32 ((__m128) read.v);
+                const FourLanes fraction { read.v - (FourLanes::Values) _mm_cvtepi32_ps (truncated) };
+                const bool oneWhole = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (truncated, _mm_shuffle_epi32 (truncated, 0)))) == 0xf;
                 FourLanes newer, older;
-                const int at = (firstWrite + i - back[0]) & mask;
-                if (back[1] == back[0] && back[2] == back[0] && back[3] == back[0] && at >= 1 && at + 3 <= mask)
+                const int at = (firstWrite + i - _mm_cvtsi128_si32 (truncated)) & mask;
+                if (oneWhole && (unsigned) (at - 1) <= lastPlain)
                 {
                     newer = FourLanes::load (line + at);
                     older = FourLanes::load (line + at - 1);
                 }
                 else
                 {
+                    alignas (16) std::int32_t back[4];
+                    _mm_store_si128 ((__m128i*) back, truncated);
                     for (int s = 0; s < 4; ++s)
                     {
                         const int newerAt = (firstWrite + i + s - back[s]) & mask;
@@ -351,7 +572,7 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
                 }
                 taps[tap] = newer + (older - newer) * fraction;
             }
-            mixed[k] = (FourLanes::Values) (FourLanes::all (springInputGain[k]) * u
+            mixed[k] = (FourLanes::Values) (inputGain[k] * u
                                             + (taps[1] * FourLanes::all (0.2f) + taps[0]) * FourLanes::all (0.8333333f))
                            .flushed()
                            .v;
@@ -364,46 +585,109 @@ void SpaceReverb::springTaps (int n, const SpringCall& call, const float* sizeFa
 
 // Each spring's and the chirp's loop: low-passed (not when frozen), scaled by its loop
 // gain, saturated and written back into its line.
-void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
+//
+// The loop is bound by its count of instructions rather than by its recursions, so it
+// runs four samples at a time: the low-passes step sample by sample, the four springs
+// at once, and what they give is turned around in registers into each spring's four
+// samples, one write of four per line where sample by sample it takes four writes of
+// one; the chirp's four saturate at once. Freezing is decided once a chunk.
+__attribute__ ((always_inline)) inline void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispersed) noexcept
 {
+    if (call.frozen)
+        springLoopsWith<true> (n, call, dispersed);
+    else
+        springLoopsWith<false> (n, call, dispersed);
+}
+
+template <bool frozen>
+__attribute__ ((always_inline)) inline void SpaceReverb::springLoopsWith (int n, const SpringCall& call, const float* dispersed) noexcept
+{
+    constexpr int width = 4;
+    static_assert (dsp::flushInterval % width == 0);
     const int mask = springMask;
     const int firstWrite = springIndex;
     float* springWrite[numSprings];
     for (int k = 0; k < numSprings; ++k)
         springWrite[k] = springLine[k].data();
     float* const chirpData = chirpLine.data();
+    const int chirpWrite = chirpIndex, chirpLimit = chirpMask;
     FourLanes lowPass = FourLanes::load (springLowPass);
     const FourLanes loopLowPass = FourLanes::all (call.loopLowPass);
     const FourLanes loopGain = FourLanes::load (call.loopGain);
+    const float chirpLowCoefficient = call.chirpLowPassCoefficient, chirpGain = call.chirpLoopGain;
     float chirpLow = chirpLowPass;
 
-    for (int i = 0; i < n; ++i)
+    const auto springStep = [&] (int i) __attribute__ ((always_inline))
+    {
+        FourLanes loop = FourLanes::load (dispersed + i * numSprings);
+        if constexpr (! frozen)
+        {
+            lowPass = lowPass + (loop - lowPass) * loopLowPass;
+            loop = lowPass;
+        }
+        return saturatedLanes (loop * loopGain) * FourLanes::all (2.0f);
+    };
+    const auto chirpStep = [&] (int i) __attribute__ ((always_inline))
+    {
+        const float s = chirpSignal[i];
+        if constexpr (frozen)
+            return s;
+        chirpLow += (s - chirpLow) * chirpLowCoefficient;
+        return chirpLow;
+    };
+
+    int first = 0;
+    for (; first + width <= n; first += width)
+    {
+        if (first % dsp::flushInterval == 0)
+        {
+            lowPass = lowPass.flushed();
+            chirpLow = flush (chirpLow);
+        }
+        __m128 written[width];
+        float chirpLoop[width];
+        for (int s = 0; s < width; ++s)
+        {
+            written[s] = (__m128) springStep (first + s).v;
+            chirpLoop[s] = chirpStep (first + s);
+        }
+        _MM_TRANSPOSE4_PS (written[0], written[1], written[2], written[3]); // written[k]: spring k's four samples
+        const int writeAt = (firstWrite + first) & mask;
+        if (writeAt + width - 1 <= mask)
+        {
+            for (int k = 0; k < numSprings; ++k)
+                _mm_storeu_ps (springWrite[k] + writeAt, written[k]);
+        }
+        else
+        {
+            for (int k = 0; k < numSprings; ++k)
+                for (int s = 0; s < width; ++s)
+                    springWrite[k][(writeAt + s) & mask] = written[k][s];
+        }
+
+        const FourLanes chirpLoops { { chirpLoop[0], chirpLoop[1], chirpLoop[2], chirpLoop[3] } };
+        const FourLanes chirpWritten = saturatedLanes (chirpLoops * FourLanes::all (chirpGain)) * FourLanes::all (2.0f);
+        const int chirpAt = (chirpWrite + first) & chirpLimit;
+        if (chirpAt + width - 1 <= chirpLimit)
+            chirpWritten.store (chirpData + chirpAt);
+        else
+            for (int s = 0; s < width; ++s)
+                chirpData[(chirpAt + s) & chirpLimit] = chirpWritten.v[s];
+    }
+
+    // What is left of the chunk, sample by sample.
+    for (int i = first; i < n; ++i)
     {
         if (i % dsp::flushInterval == 0)
         {
             lowPass = lowPass.flushed();
             chirpLow = flush (chirpLow);
         }
-
-        FourLanes loop = FourLanes::load (dispersed + i * numSprings);
-        if (! call.frozen)
-        {
-            lowPass = lowPass + (loop - lowPass) * loopLowPass;
-            loop = lowPass;
-        }
-        const FourLanes written = (loop * loopGain).saturated() * FourLanes::all (2.0f);
+        const FourLanes written = springStep (i);
         const int writeAt = (firstWrite + i) & mask;
         for (int k = 0; k < numSprings; ++k)
             springWrite[k][writeAt] = written.v[k];
-
-        const float s = chirpSignal[i];
-        float chirpLoop = s;
-        if (! call.frozen)
-        {
-            chirpLow += (s - chirpLow) * call.chirpLowPassCoefficient;
-            chirpLoop = chirpLow;
-        }
-        chirpData[(chirpIndex + i) & chirpMask] = saturate (chirpLoop * call.chirpLoopGain) * 2.0f;
+        chirpData[(chirpWrite + i) & chirpLimit] = saturate (chirpStep (i) * chirpGain) * 2.0f;
     }
 
     lowPass.flushed().store (springLowPass);
@@ -411,7 +695,7 @@ void SpaceReverb::springLoops (int n, const SpringCall& call, const float* dispe
 }
 
 // The stereo mix of the four springs and the chirp, through the output band.
-void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept
+__attribute__ ((always_inline)) inline void SpaceReverb::springOutput (float* outL, float* outR, int n, const SpringCall& call, const float* dispersed) noexcept
 {
     // The stereo mix, four samples at a time: J + 0.6 L - 0.45 M + 0.35 S on the left,
     // K - 0.6 L + 0.45 M - 0.35 S on the right. The dispersion's output and the chirp
