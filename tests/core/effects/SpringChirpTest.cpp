@@ -11,6 +11,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -138,5 +139,40 @@ TEST (SpringChirp, AQuietTailFlushesToZeroStates)
         const float zeros[chirp::stages] {};
         EXPECT_EQ (std::memcmp (x, zeros, sizeof (x)), 0);
         EXPECT_EQ (std::memcmp (y, zeros, sizeof (y)), 0);
+    }
+}
+
+TEST (SpringChirp, ANotANumberLeavesNoLayoutANotANumberInItsStates)
+{
+    // A NaN that reached the chirp would ring in its states for ever: every layout, at
+    // every chunk length a clone may choose it for, ends the chunk with no NaN left in
+    // its states, and all with the same states, so the clones never part ways on what
+    // follows.
+    const auto layouts = layoutsHere();
+    for (const int n : { 1, 5, 9, 16, 31, 32, 64 })
+    {
+        float firstX[chirp::stages], firstY[chirp::stages];
+        for (size_t l = 0; l < layouts.size(); ++l)
+        {
+            SCOPED_TRACE (layouts[l].name + ", " + std::to_string (n) + " samples");
+            float x[chirp::stages] {}, y[chirp::stages] {};
+            float signal[chirp::maxChunk];
+            for (int i = 0; i < n; ++i)
+                signal[i] = 0.25f;
+            signal[0] = std::numeric_limits<float>::quiet_NaN();
+            layouts[l].run (x, y, signal, n);
+            for (int s = 0; s < chirp::stages; ++s)
+            {
+                EXPECT_FALSE (std::isnan (x[s])) << "x of stage " << s;
+                EXPECT_FALSE (std::isnan (y[s])) << "y of stage " << s;
+            }
+            if (l == 0)
+            {
+                std::memcpy (firstX, x, sizeof (x));
+                std::memcpy (firstY, y, sizeof (y));
+            }
+            EXPECT_EQ (std::memcmp (x, firstX, sizeof (x)), 0);
+            EXPECT_EQ (std::memcmp (y, firstY, sizeof (y)), 0);
+        }
     }
 }
