@@ -20,8 +20,6 @@ namespace scenes = vesk::test::scenes;
 namespace
 {
     constexpr double rate = 48000.0;
-    using vesk::bench::numControllers;
-    constexpr double messagesPerSecond = 100.0; // per controller
 
     struct Scene
     {
@@ -44,15 +42,7 @@ namespace
         void fillMidi (juce::MidiBuffer& midi)
         {
             midi.clear();
-            const double interval = rate / messagesPerSecond;
-            while (nextMessageAt < (double) (samplesDone + blockSize))
-            {
-                const int offset = juce::jlimit (0, blockSize - 1, (int) (nextMessageAt - (double) samplesDone));
-                for (int c = 0; c < numControllers; ++c)
-                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20 + c, (sweep + 16 * c) % 128), offset);
-                sweep = (sweep + 1) % 128;
-                nextMessageAt += interval;
-            }
+            controllers.addTo (midi, samplesDone, blockSize);
             samplesDone += blockSize;
         }
 
@@ -73,8 +63,7 @@ namespace
         juce::MidiBuffer processorMidi, engineMidi;
         const Transport standaloneClock; // not host-driven: the engine's own PLAY
         long long samplesDone = 0;
-        double nextMessageAt = 0.0;
-        int sweep = 0;
+        vesk::bench::ControllerSweep controllers { rate };
     };
 
     void kitWithControllers (benchmark::State& state)

@@ -40,6 +40,33 @@ constexpr int linkedTargets[numControllers] = {
     tolvane::global::spaceLevel,                 tolvane::global::echoFeedback,
 };
 
+// The linked controllers swept together, each 100 messages a second (a fast sweep of
+// every knob at once), each a sixteenth of the way round from the one before.
+class ControllerSweep
+{
+public:
+    explicit ControllerSweep (double rate) noexcept : interval (rate / 100.0) {}
+
+    // The messages that fall into the block of blockSize samples from `start`, at their
+    // sample offsets, added to midi.
+    void addTo (juce::MidiBuffer& midi, long long start, int blockSize)
+    {
+        while (nextMessageAt < (double) (start + blockSize))
+        {
+            const int offset = juce::jlimit (0, blockSize - 1, (int) (nextMessageAt - (double) start));
+            for (int c = 0; c < numControllers; ++c)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 20 + c, (sweep + 16 * c) % 128), offset);
+            sweep = (sweep + 1) % 128;
+            nextMessageAt += interval;
+        }
+    }
+
+private:
+    double interval; // samples between one message of a controller and its next
+    double nextMessageAt = 0.0;
+    int sweep = 0;
+};
+
 inline void linkControllers (VeskTolvaneProcessor& processor)
 {
     juce::ValueTree links ("MIDI_MAP");

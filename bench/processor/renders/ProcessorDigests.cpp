@@ -30,7 +30,6 @@ namespace
     constexpr double rate = 48000.0;
     using vesk::bench::linkControllers;
     using vesk::bench::linkedTargets;
-    using vesk::bench::numControllers;
     constexpr int renderedSamples = 2 * 48000;
 
 
@@ -69,9 +68,7 @@ namespace
 
         juce::AudioBuffer<float> buffer (juce::jmax (2, inputChannels), blockSize);
         juce::MidiBuffer midi;
-        const double interval = rate / 100.0;
-        double nextMessageAt = 0.0;
-        int sweep = 0;
+        vesk::bench::ControllerSweep controllers (rate);
         long long done = 0;
         for (int block = 0; done < renderedSamples; ++block, done += blockSize)
         {
@@ -80,14 +77,7 @@ namespace
                     buffer.setSample (c, i, inputSample (c % 2, done + i) * (c < 2 ? 1.0f : 0.5f));
 
             midi.clear();
-            while (nextMessageAt < (double) (done + blockSize))
-            {
-                const int offset = juce::jlimit (0, blockSize - 1, (int) (nextMessageAt - (double) done));
-                for (int c = 0; c < numControllers; ++c)
-                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20 + c, (sweep + 16 * c) % 128), offset);
-                sweep = (sweep + 1) % 128;
-                nextMessageAt += interval;
-            }
+            controllers.addTo (midi, done, blockSize);
             if (keysMode && block == 0)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
             if (keysMode && done >= 48000 && done < 48000 + blockSize)
