@@ -255,8 +255,8 @@ namespace
         runEights<2> (x, y, signal, n);
     }
 
-    // Measured: four at a time up to 16 samples, one sample between stages up to 32, two
-    // beyond, where the 15 more steps cost less than the shorter chain saves.
+    // Measured: four at a time below 20 samples, one sample between stages below 40, two
+    // from there, where the 15 more steps cost less than the shorter chain saves.
     __attribute__ ((target ("avx2"))) void allpassesAvx2 (float* x, float* y, float* signal, int n) noexcept
     {
         if (n < 20)
