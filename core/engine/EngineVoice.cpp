@@ -66,7 +66,9 @@ namespace
         return differ == 0;
     }
 
-    // The lanes of a vector of `width` floats, as bits.
+    // The lanes of a vector of `width` floats, as bits. Spelt out per width: GCC drops a
+    // vector_size that depends on a template's parameter once the type is handed on as
+    // a template argument.
     template <int width> struct BitsOf;
     template <> struct BitsOf<4> { typedef std::int32_t type __attribute__ ((vector_size (16))); };
     template <> struct BitsOf<8> { typedef std::int32_t type __attribute__ ((vector_size (32))); };
