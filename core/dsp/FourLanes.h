@@ -7,6 +7,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace vesk::dsp
 {
 
@@ -38,9 +42,26 @@ struct FourLanes
 
     friend FourLanes operator/ (FourLanes a, FourLanes b) noexcept { return { a.v / b.v }; }
 
-    // Selected through masks rather than a vector ?:, which not every compiler takes.
-    static FourLanes min (FourLanes a, FourLanes b) noexcept { return select (a.v < b.v, a, b); }
-    static FourLanes max (FourLanes a, FourLanes b) noexcept { return select (a.v > b.v, a, b); }
+    // a where it is below (above) b, b otherwise: where either is a NaN, and for two
+    // zeros. On x86 that is exactly minps (maxps), one instruction; elsewhere it is
+    // selected through masks rather than a vector ?:, which not every compiler takes.
+    static FourLanes min (FourLanes a, FourLanes b) noexcept
+    {
+#if defined(__SSE__)
+        return { (Values) _mm_min_ps ((__m128) a.v, (__m128) b.v) };
+#else
+        return select (a.v < b.v, a, b);
+#endif
+    }
+
+    static FourLanes max (FourLanes a, FourLanes b) noexcept
+    {
+#if defined(__SSE__)
+        return { (Values) _mm_max_ps ((__m128) a.v, (__m128) b.v) };
+#else
+        return select (a.v > b.v, a, b);
+#endif
+    }
 
     static FourLanes select (Bits mask, FourLanes whereSet, FourLanes elsewhere) noexcept
     {

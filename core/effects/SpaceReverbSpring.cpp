@@ -44,27 +44,6 @@ namespace
         return line[newer] + (line[older] - line[newer]) * fraction;
     }
 
-    // FourLanes::min and max in one instruction each: minps gives its first operand where
-    // it is below the second and the second otherwise (a NaN in either, or two zeros),
-    // maxps likewise where it is above, which is exactly the selects they spell.
-    __attribute__ ((always_inline)) inline FourLanes lowerOf (FourLanes a, FourLanes b) noexcept
-    {
-        return { (FourLanes::Values) _mm_min_ps ((__m128) a.v, (__m128) b.v) };
-    }
-
-    __attribute__ ((always_inline)) inline FourLanes higherOf (FourLanes a, FourLanes b) noexcept
-    {
-        return { (FourLanes::Values) _mm_max_ps ((__m128) a.v, (__m128) b.v) };
-    }
-
-    // FourLanes::saturated with those.
-    __attribute__ ((always_inline)) inline FourLanes saturatedLanes (FourLanes x) noexcept
-    {
-        const FourLanes y = lowerOf (higherOf (x, FourLanes::all (-3.0f)), FourLanes::all (3.0f));
-        const FourLanes y2 = y * y;
-        return y * (FourLanes::all (27.0f) + y2) / (FourLanes::all (27.0f) + FourLanes::all (9.0f) * y2);
-    }
-
     // The output band's filters for left and right side by side, in lanes 0 and 1.
     struct StereoSvf
     {
@@ -539,10 +518,10 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springTaps (int n, cons
         for (int k = 0; k < numSprings; ++k)
         {
             const float* const line = springLines[k];
-            const FourLanes delay = lowerOf (higherOf (FourLanes { (FourLanes::Values) rows[k] }
-                                                           + lengthBase[k] * z - shortest,
-                                                       shortest),
-                                             longest);
+            const FourLanes delay = FourLanes::min (FourLanes::max (FourLanes { (FourLanes::Values) rows[k] }
+                                                                        + lengthBase[k] * z - shortest,
+                                                                    shortest),
+                                                    longest);
             FourLanes taps[2];
             for (int tap = 0; tap < 2; ++tap)
             {
@@ -625,7 +604,7 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springLoopsWith (int n,
             lowPass = lowPass + (loop - lowPass) * loopLowPass;
             loop = lowPass;
         }
-        return saturatedLanes (loop * loopGain) * FourLanes::all (2.0f);
+        return (loop * loopGain).saturated() * FourLanes::all (2.0f);
     };
     const auto chirpStep = [&] (int i) __attribute__ ((always_inline))
     {
@@ -666,7 +645,7 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springLoopsWith (int n,
         }
 
         const FourLanes chirpLoops { { chirpLoop[0], chirpLoop[1], chirpLoop[2], chirpLoop[3] } };
-        const FourLanes chirpWritten = saturatedLanes (chirpLoops * FourLanes::all (chirpGain)) * FourLanes::all (2.0f);
+        const FourLanes chirpWritten = (chirpLoops * FourLanes::all (chirpGain)).saturated() * FourLanes::all (2.0f);
         const int chirpAt = (chirpWrite + first) & chirpLimit;
         if (chirpAt + width - 1 <= chirpLimit)
             chirpWritten.store (chirpData + chirpAt);
