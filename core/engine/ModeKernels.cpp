@@ -469,6 +469,29 @@ namespace
         std::memcpy (outB, &ofB, 2 * sizeof (float));
     }
 
+    // The lanes' own adds of four samples' halves: the same adds as addLanesOfQuarters
+    // makes for each sample, with the pairs of every sample and body side by side after
+    // the first, so that the second and the third each take one add for all of them.
+    // outA and outB receive the four samples' outputs of A and of B.
+    __attribute__ ((target ("avx512f"), always_inline)) inline void addLanesOfEighths (const Sixteen (&sums)[4], float* outA,
+                                                                                      float* outB) noexcept
+    {
+        // Fours: A's and B's of the first sample, then of the second; of the third and fourth.
+        const Sixteen early = __builtin_shufflevector (sums[0], sums[1], 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27)
+                            + __builtin_shufflevector (sums[0], sums[1], 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31);
+        const Sixteen late = __builtin_shufflevector (sums[2], sums[3], 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27)
+                           + __builtin_shufflevector (sums[2], sums[3], 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31);
+        // Pairs: the first two of each four plus the last two.
+        const Sixteen pairs = __builtin_shufflevector (early, late, 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29)
+                            + __builtin_shufflevector (early, late, 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31);
+        // The first of each pair plus the second, A's four samples before B's.
+        const Eight outputs = __builtin_shufflevector (pairs, pairs, 0, 4, 8, 12, 2, 6, 10, 14)
+                            + __builtin_shufflevector (pairs, pairs, 1, 5, 9, 13, 3, 7, 11, 15);
+        std::memcpy (outA, &outputs, 4 * sizeof (float));
+        const Four ofB = __builtin_shufflevector (outputs, outputs, 4, 5, 6, 7);
+        std::memcpy (outB, &ofB, 4 * sizeof (float));
+    }
+
     // Body A and, driven by A's output through the wire, body B, in one loop: B runs
     // `lag` samples behind A, so what drives B comes from A's sums of some samples
     // before, whose wait on B's sums of still earlier samples (they go through the
@@ -663,6 +686,20 @@ namespace
         const float* const pushY = driveY != nullptr ? driveY : silentRun;
         Sixteen kick {}, push {};
         int s = 0;
+        for (; s + 4 <= length; s += 4)
+        {
+            Sixteen sums[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+            {
+                if constexpr (form == strikeAndDrive)
+                    kick = halves (kickX, kickY, s + k);
+                if constexpr (form != none)
+                    push = halves (pushX, pushY, s + k);
+                modes.step (kick, push, sums[k]);
+            }
+            addLanesOfEighths (sums, outX + s, outY + s);
+        }
         for (; s + 2 <= length; s += 2)
         {
             Sixteen first, second;
@@ -760,6 +797,20 @@ namespace
         const PairRun runP = pairRunOf (p[0], p[1]), runQ = pairRunOf (q[0], q[1]);
         Sixteen kickP {}, pushP {}, kickQ {}, pushQ {};
         int s = 0;
+        for (; s + 4 <= length; s += 4)
+        {
+            Sixteen sumsP[4], sumsQ[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+            {
+                excitePair<formP> (runP, s + k, kickP, pushP);
+                modesP.step (kickP, pushP, sumsP[k]);
+                excitePair<formQ> (runQ, s + k, kickQ, pushQ);
+                modesQ.step (kickQ, pushQ, sumsQ[k]);
+            }
+            addLanesOfEighths (sumsP, runP.outX + s, runP.outY + s);
+            addLanesOfEighths (sumsQ, runQ.outX + s, runQ.outY + s);
+        }
         for (; s + 2 <= length; s += 2)
         {
             Sixteen firstP, secondP, firstQ, secondQ;
