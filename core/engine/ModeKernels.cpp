@@ -784,15 +784,15 @@ namespace
 
     // Two pairs of bodies in one loop: with three groups or fewer a pair's chain from
     // one sample to the next is longer than its own work takes, which the other pair's
-    // work then fills.
-    template <int vectors, Excitation formP, Excitation formQ>
+    // work then fills. With every body at `vectors` groups no sum needs a mask.
+    template <int vectors, Excitation formP, Excitation formQ, bool sameGroups>
     __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWide (const BodyRun (&p)[2],
                                                                                  const BodyRun (&q)[2],
                                                                                  int length) noexcept
     {
-        PairedModes<vectors, formP, false> modesP (*p[0].body, p[0].impulse != nullptr, p[0].drive != nullptr, *p[1].body,
+        PairedModes<vectors, formP, sameGroups> modesP (*p[0].body, p[0].impulse != nullptr, p[0].drive != nullptr, *p[1].body,
                                                    p[1].impulse != nullptr, p[1].drive != nullptr);
-        PairedModes<vectors, formQ, false> modesQ (*q[0].body, q[0].impulse != nullptr, q[0].drive != nullptr, *q[1].body,
+        PairedModes<vectors, formQ, sameGroups> modesQ (*q[0].body, q[0].impulse != nullptr, q[0].drive != nullptr, *q[1].body,
                                                    q[1].impulse != nullptr, q[1].drive != nullptr);
         const PairRun runP = pairRunOf (p[0], p[1]), runQ = pairRunOf (q[0], q[1]);
         Sixteen kickP {}, pushP {}, kickQ {}, pushQ {};
@@ -848,16 +848,27 @@ namespace
         return none;
     }
 
-    template <Excitation formP, Excitation formQ>
+    template <Excitation formP, Excitation formQ, bool sameGroups>
     __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWideOf (const BodyRun (&p)[2], const BodyRun (&q)[2],
                                                                                    int groups, int length) noexcept
     {
         switch (groups)
         {
-            case 3: twoPairsWide<3, formP, formQ> (p, q, length); return;
-            case 2: twoPairsWide<2, formP, formQ> (p, q, length); return;
-            default: twoPairsWide<1, formP, formQ> (p, q, length); return;
+            case 3: twoPairsWide<3, formP, formQ, sameGroups> (p, q, length); return;
+            case 2: twoPairsWide<2, formP, formQ, sameGroups> (p, q, length); return;
+            default: twoPairsWide<1, formP, formQ, sameGroups> (p, q, length); return;
         }
+    }
+
+    template <Excitation formP, Excitation formQ>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWideAll (const BodyRun (&p)[2], const BodyRun (&q)[2],
+                                                                                    int groups, bool sameGroups,
+                                                                                    int length) noexcept
+    {
+        if (sameGroups)
+            twoPairsWideOf<formP, formQ, true> (p, q, groups, length);
+        else
+            twoPairsWideOf<formP, formQ, false> (p, q, groups, length);
     }
 
     // The bodies one after the other.
@@ -999,11 +1010,12 @@ namespace
         if (length <= 0)
             return;
         int groups = 0;
-        bool empty = false;
+        bool empty = false, sameGroups = true;
         for (const auto* run : { &p[0], &p[1], &q[0], &q[1] })
         {
             groups = std::max (groups, run->body->steppedModes() / lanes);
             empty = empty || run->body->count == 0;
+            sameGroups = sameGroups && run->body->steppedModes() == p[0].body->steppedModes();
         }
         // Four groups a pair keep the processor busy on their own, and take all the registers.
         if (groups > 3 || empty)
@@ -1016,9 +1028,9 @@ namespace
         {
             switch (formOf (q[0], q[1]))
             {
-                case none: twoPairsWideOf<formP, none> (p, q, groups, length); return;
-                case driveOnly: twoPairsWideOf<formP, driveOnly> (p, q, groups, length); return;
-                case strikeAndDrive: twoPairsWideOf<formP, strikeAndDrive> (p, q, groups, length); return;
+                case none: twoPairsWideAll<formP, none> (p, q, groups, sameGroups, length); return;
+                case driveOnly: twoPairsWideAll<formP, driveOnly> (p, q, groups, sameGroups, length); return;
+                case strikeAndDrive: twoPairsWideAll<formP, strikeAndDrive> (p, q, groups, sameGroups, length); return;
             }
         };
         switch (formOf (p[0], p[1]))
