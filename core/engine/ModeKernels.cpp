@@ -672,6 +672,33 @@ namespace
 
     alignas (64) constexpr float silentRun[64] {};
 
+    // A pair's excitations and outputs, silence where a body lacks a part of its excitation.
+    struct PairRun
+    {
+        const float* kickX;
+        const float* kickY;
+        const float* pushX;
+        const float* pushY;
+        float* outX;
+        float* outY;
+    };
+
+    __attribute__ ((always_inline)) inline PairRun pairRunOf (const BodyRun& x, const BodyRun& y) noexcept
+    {
+        return { x.impulse != nullptr ? x.impulse : silentRun, y.impulse != nullptr ? y.impulse : silentRun,
+                 x.drive != nullptr ? x.drive : silentRun, y.drive != nullptr ? y.drive : silentRun, x.out, y.out };
+    }
+
+    template <Excitation form>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void excitePair (const PairRun& run, int s, Sixteen& kick,
+                                                                               Sixteen& push) noexcept
+    {
+        if constexpr (form == strikeAndDrive)
+            kick = halves (run.kickX, run.kickY, s);
+        if constexpr (form != none)
+            push = halves (run.pushX, run.pushY, s);
+    }
+
     template <int vectors, Excitation form, bool sameGroups>
     __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWide (EngineBody& x, EngineBody& y,
                                                                                const float* impulseX, const float* driveX,
@@ -680,10 +707,7 @@ namespace
     {
         PairedModes<vectors, form, sameGroups> modes (x, impulseX != nullptr, driveX != nullptr, y, impulseY != nullptr,
                                                       driveY != nullptr);
-        const float* const kickX = impulseX != nullptr ? impulseX : silentRun;
-        const float* const kickY = impulseY != nullptr ? impulseY : silentRun;
-        const float* const pushX = driveX != nullptr ? driveX : silentRun;
-        const float* const pushY = driveY != nullptr ? driveY : silentRun;
+        const PairRun run = pairRunOf ({ &x, impulseX, driveX, outX }, { &y, impulseY, driveY, outY });
         Sixteen kick {}, push {};
         int s = 0;
         for (; s + 4 <= length; s += 4)
@@ -692,36 +716,15 @@ namespace
 #pragma GCC unroll 4
             for (int k = 0; k < 4; ++k)
             {
-                if constexpr (form == strikeAndDrive)
-                    kick = halves (kickX, kickY, s + k);
-                if constexpr (form != none)
-                    push = halves (pushX, pushY, s + k);
+                excitePair<form> (run, s + k, kick, push);
                 modes.step (kick, push, sums[k]);
             }
             addLanesOfEighths (sums, outX + s, outY + s);
         }
-        for (; s + 2 <= length; s += 2)
-        {
-            Sixteen first, second;
-            if constexpr (form == strikeAndDrive)
-                kick = halves (kickX, kickY, s);
-            if constexpr (form != none)
-                push = halves (pushX, pushY, s);
-            modes.step (kick, push, first);
-            if constexpr (form == strikeAndDrive)
-                kick = halves (kickX, kickY, s + 1);
-            if constexpr (form != none)
-                push = halves (pushX, pushY, s + 1);
-            modes.step (kick, push, second);
-            addLanesOfQuarters (first, second, outX + s, outY + s);
-        }
-        if (s < length)
+        for (; s < length; ++s)
         {
             Sixteen total;
-            if constexpr (form == strikeAndDrive)
-                kick = halves (kickX, kickY, s);
-            if constexpr (form != none)
-                push = halves (pushX, pushY, s);
+            excitePair<form> (run, s, kick, push);
             modes.step (kick, push, total);
             addLanesOfHalves (total, outX[s], outY[s]);
         }
@@ -755,33 +758,6 @@ namespace
             pairedWideOf<form, false> (x, y, impulseX, driveX, impulseY, driveY, outX, outY, length);
     }
 
-    // Two pairs' excitations and outputs, as pairedWide takes them for one pair.
-    struct PairRun
-    {
-        const float* kickX;
-        const float* kickY;
-        const float* pushX;
-        const float* pushY;
-        float* outX;
-        float* outY;
-    };
-
-    __attribute__ ((always_inline)) inline PairRun pairRunOf (const BodyRun& x, const BodyRun& y) noexcept
-    {
-        return { x.impulse != nullptr ? x.impulse : silentRun, y.impulse != nullptr ? y.impulse : silentRun,
-                 x.drive != nullptr ? x.drive : silentRun, y.drive != nullptr ? y.drive : silentRun, x.out, y.out };
-    }
-
-    template <Excitation form>
-    __attribute__ ((target ("avx512f"), always_inline)) inline void excitePair (const PairRun& run, int s, Sixteen& kick,
-                                                                               Sixteen& push) noexcept
-    {
-        if constexpr (form == strikeAndDrive)
-            kick = halves (run.kickX, run.kickY, s);
-        if constexpr (form != none)
-            push = halves (run.pushX, run.pushY, s);
-    }
-
     // Two pairs of bodies in one loop: with three groups or fewer a pair's chain from
     // one sample to the next is longer than its own work takes, which the other pair's
     // work then fills. With every body at `vectors` groups no sum needs a mask.
@@ -811,21 +787,7 @@ namespace
             addLanesOfEighths (sumsP, runP.outX + s, runP.outY + s);
             addLanesOfEighths (sumsQ, runQ.outX + s, runQ.outY + s);
         }
-        for (; s + 2 <= length; s += 2)
-        {
-            Sixteen firstP, secondP, firstQ, secondQ;
-            excitePair<formP> (runP, s, kickP, pushP);
-            modesP.step (kickP, pushP, firstP);
-            excitePair<formQ> (runQ, s, kickQ, pushQ);
-            modesQ.step (kickQ, pushQ, firstQ);
-            excitePair<formP> (runP, s + 1, kickP, pushP);
-            modesP.step (kickP, pushP, secondP);
-            excitePair<formQ> (runQ, s + 1, kickQ, pushQ);
-            modesQ.step (kickQ, pushQ, secondQ);
-            addLanesOfQuarters (firstP, secondP, runP.outX + s, runP.outY + s);
-            addLanesOfQuarters (firstQ, secondQ, runQ.outX + s, runQ.outY + s);
-        }
-        if (s < length)
+        for (; s < length; ++s)
         {
             Sixteen totalP, totalQ;
             excitePair<formP> (runP, s, kickP, pushP);
@@ -861,7 +823,7 @@ namespace
     }
 
     template <Excitation formP, Excitation formQ>
-    __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWideAll (const BodyRun (&p)[2], const BodyRun (&q)[2],
+    __attribute__ ((target ("avx512f"), always_inline)) inline void twoPairsWideAB (const BodyRun (&p)[2], const BodyRun (&q)[2],
                                                                                     int groups, bool sameGroups,
                                                                                     int length) noexcept
     {
@@ -1028,9 +990,9 @@ namespace
         {
             switch (formOf (q[0], q[1]))
             {
-                case none: twoPairsWideAll<formP, none> (p, q, groups, sameGroups, length); return;
-                case driveOnly: twoPairsWideAll<formP, driveOnly> (p, q, groups, sameGroups, length); return;
-                case strikeAndDrive: twoPairsWideAll<formP, strikeAndDrive> (p, q, groups, sameGroups, length); return;
+                case none: twoPairsWideAB<formP, none> (p, q, groups, sameGroups, length); return;
+                case driveOnly: twoPairsWideAB<formP, driveOnly> (p, q, groups, sameGroups, length); return;
+                case strikeAndDrive: twoPairsWideAB<formP, strikeAndDrive> (p, q, groups, sameGroups, length); return;
             }
         };
         switch (formOf (p[0], p[1]))

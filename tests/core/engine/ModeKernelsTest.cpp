@@ -344,7 +344,7 @@ TEST (ModeKernels, EveryCloneStepsTwoPairsAsItWouldStepEachBodyAlone)
             std::copy (std::begin (start), std::end (start), alone);
             std::copy (std::begin (start), std::end (start), together);
             int run = 0;
-            constexpr int lengths[] = { 64, 1, 35, 2 }; // 35: four samples at a time, then two, then one
+            constexpr int lengths[] = { 64, 1, 35, 2 }; // 35: four samples at a time, then three alone
             for (int combination = 0; combination < 81; ++combination)
             {
                 const int length = lengths[combination % 4];
