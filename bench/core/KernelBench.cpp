@@ -2,7 +2,7 @@
 // the 34 bodies of the worst case (17 voices, bodies A and B, 32 modes each) stepped
 // over 64-sample blocks as the voices step them once their strike is over (body A
 // rings on by itself, body B is driven by it through the wire; two voices' bodies side
-// by side), nothing else. Measured with the kernels the engine chooses and with each
+// by side, four such pairs at a time), nothing else. Measured with the kernels the engine chooses and with each
 // clone by name, so that the clones can be compared with each other on the same
 // machine in one run; and with every body cut to fewer modes, which must never cost
 // more.
@@ -59,13 +59,13 @@ namespace
 
         // Body A rings on, body B follows it through the LEAN wire, as the engine steps
         // them: a voice left over with its A and B at once; the others' bodies two voices
-        // side by side, two such pairs at a time, A bodies first.
+        // side by side, four such pairs at a time, A bodies first.
         void run (const modes::Kernels& kernels) noexcept
         {
             constexpr int paired = Engine::numVoices / 2 * 2;
             for (int v = paired; v < Engine::numVoices; ++v)
                 kernels.wired (bodyA[v], bodyB[v], nullptr, nullptr, nullptr, leanGain[v], signal[v], y[v], block);
-            // Two pairs of bodies at a time: the A bodies of four voices, then their B bodies.
+            // Four pairs of bodies at a time: the A bodies of eight voices, then their B bodies.
             const auto ringing = [&] (int v) { return modes::BodyRun { &bodyA[v], nullptr, nullptr, signal[v] }; };
             const auto driven = [&] (int v)
             {
@@ -73,13 +73,18 @@ namespace
                     drive[v][n] = leanGain[v] * signal[v][n];
                 return modes::BodyRun { &bodyB[v], nullptr, drive[v], y[v] };
             };
-            static_assert (paired % 4 == 0);
-            for (int v = 0; v < paired; v += 4)
+            static_assert (paired % 8 == 0);
+            for (int v = 0; v < paired; v += 8)
             {
-                const modes::BodyRun a1[2] = { ringing (v), ringing (v + 1) }, a2[2] = { ringing (v + 2), ringing (v + 3) };
-                kernels.twoPairs (a1, a2, block);
-                const modes::BodyRun b1[2] = { driven (v), driven (v + 1) }, b2[2] = { driven (v + 2), driven (v + 3) };
-                kernels.twoPairs (b1, b2, block);
+                modes::BodyRun a[4][2], b[4][2];
+                for (int p = 0; p < 4; ++p)
+                    for (int i = 0; i < 2; ++i)
+                        a[p][i] = ringing (v + 2 * p + i);
+                kernels.fourPairs (a, block);
+                for (int p = 0; p < 4; ++p)
+                    for (int i = 0; i < 2; ++i)
+                        b[p][i] = driven (v + 2 * p + i);
+                kernels.fourPairs (b, block);
             }
             benchmark::DoNotOptimize (signal);
             benchmark::DoNotOptimize (y);

@@ -207,26 +207,44 @@ void EngineBody::stepPaired (EngineBody& x, EngineBody& y, const float* impulseX
     }
 }
 
+namespace
+{
+    // Pairs of bodies through a kernel that takes them all at once, in runs of 64 samples.
+    template <int count, typename Kernel>
+    void stepPairsOf (const EngineBody::Run (&pairs)[count][2], int numSamples, Kernel&& kernel) noexcept
+    {
+        // A sub-block's runs go to the kernel as they are.
+        if (numSamples > 0 && numSamples <= 64)
+            kernel (pairs, numSamples);
+        else
+            for (int start = 0; start < numSamples; start += 64)
+            {
+                EngineBody::Run part[count][2];
+                for (int p = 0; p < count; ++p)
+                    for (int i = 0; i < 2; ++i)
+                    {
+                        const auto& from = pairs[p][i];
+                        part[p][i] = { from.body, from.impulse != nullptr ? from.impulse + start : nullptr,
+                                       from.drive != nullptr ? from.drive + start : nullptr, from.out + start };
+                    }
+                kernel (part, std::min (64, numSamples - start));
+            }
+        if (numSamples > 0)
+            for (const auto& pair : pairs)
+                for (const auto& run : pair)
+                    run.body->output = run.out[numSamples - 1];
+    }
+} // namespace
+
 void EngineBody::stepTwoPairs (const Run (&first)[2], const Run (&second)[2], int numSamples) noexcept
 {
-    const auto& kernels = modes::chosen();
-    // A sub-block's runs go to the kernel as they are.
-    if (numSamples > 0 && numSamples <= 64)
-        kernels.twoPairs (first, second, numSamples);
-    else
-        for (int start = 0; start < numSamples; start += 64)
-        {
-            Run p[2], q[2];
-            for (int i = 0; i < 2; ++i)
-                for (auto [from, to] : { std::pair { &first[i], &p[i] }, std::pair { &second[i], &q[i] } })
-                    *to = { from->body, from->impulse != nullptr ? from->impulse + start : nullptr,
-                            from->drive != nullptr ? from->drive + start : nullptr, from->out + start };
-            kernels.twoPairs (p, q, std::min (64, numSamples - start));
-        }
-    if (numSamples > 0)
-        for (const auto* pair : { &first, &second })
-            for (const auto& run : *pair)
-                run.body->output = run.out[numSamples - 1];
+    const Run pairs[2][2] = { { first[0], first[1] }, { second[0], second[1] } };
+    stepPairsOf (pairs, numSamples, [] (const Run (&runs)[2][2], int length) { modes::chosen().twoPairs (runs[0], runs[1], length); });
+}
+
+void EngineBody::stepFourPairs (const Run (&pairs)[4][2], int numSamples) noexcept
+{
+    stepPairsOf (pairs, numSamples, [] (const Run (&runs)[4][2], int length) { modes::chosen().fourPairs (runs, length); });
 }
 
 void EngineBody::stepRun (const float* impulse, const float* drive, float* out, int numSamples) noexcept

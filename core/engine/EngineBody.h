@@ -113,6 +113,9 @@ struct EngineBody
     // Two pairs of bodies, none tied to another, each pair as stepPaired steps it.
     static void stepTwoPairs (const Run (&first)[2], const Run (&second)[2], int numSamples) noexcept;
 
+    // Four pairs, likewise.
+    static void stepFourPairs (const Run (&pairs)[4][2], int numSamples) noexcept;
+
     // stepBlock, driveBlock or ringBlock, as impulse and drive are given or null.
     void stepRun (const float* impulse, const float* drive, float* out, int numSamples) noexcept;
 

@@ -881,13 +881,14 @@ void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
 
     while (nextA < jobsA || nextB < jobsB)
     {
-        // Up to two jobs whose bodies are free to step now: B jobs whose voices' A have
+        // Up to four jobs whose bodies are free to step now: B jobs whose voices' A have
         // stepped, else A jobs.
-        Body::Run jobs[2][2];
-        int sizes[2] = { 0, 0 };
+        constexpr int mostJobs = 4;
+        Body::Run jobs[mostJobs][2];
+        int sizes[mostJobs] = {};
         int taken = 0;
         const int steppedA = nextA;
-        while (taken < 2)
+        while (taken < mostJobs)
         {
             bool ready = nextB < jobsB;
             for (int k = 2 * nextB; ready && k < std::min (countB, 2 * nextB + 2); ++k)
@@ -909,18 +910,25 @@ void Engine::stepBodies (Voice* const* sounding, int count, int m) noexcept
         if (taken == 0)
             break;
 
-        if (taken == 2 && sizes[0] == 2 && sizes[1] == 2)
+        if (taken == mostJobs && std::count (sizes, sizes + mostJobs, 2) == mostJobs)
         {
-            Body::stepTwoPairs (jobs[0], jobs[1], m);
+            Body::stepFourPairs (jobs, m);
             continue;
         }
-        for (int t = 0; t < taken; ++t)
+        for (int t = 0; t < taken;)
         {
+            if (t + 1 < taken && sizes[t] == 2 && sizes[t + 1] == 2)
+            {
+                Body::stepTwoPairs (jobs[t], jobs[t + 1], m);
+                t += 2;
+                continue;
+            }
             if (sizes[t] == 2)
                 Body::stepPaired (*jobs[t][0].body, *jobs[t][1].body, jobs[t][0].impulse, jobs[t][0].drive, jobs[t][1].impulse,
                                   jobs[t][1].drive, jobs[t][0].out, jobs[t][1].out, m);
             else
                 jobs[t][0].body->stepRun (jobs[t][0].impulse, jobs[t][0].drive, jobs[t][0].out, m);
+            ++t;
         }
     }
 }

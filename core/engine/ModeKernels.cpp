@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include <immintrin.h>
 
@@ -833,6 +834,55 @@ namespace
             twoPairsWideOf<formP, formQ, false> (p, q, groups, length);
     }
 
+    // Four pairs of one-group bodies (eight modes or fewer) in one loop: a pair's chain
+    // from one sample to the next takes several times the work of its one register, and
+    // two pairs fill only part of that wait. Each pair takes the excitation that covers
+    // all four, its missing parts silent as in one pair.
+    template <Excitation form>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void fourPairsWide (const BodyRun (&pairs)[4][2],
+                                                                                  int length) noexcept
+    {
+        using Modes = PairedModes<1, form, true>;
+        const auto modesOf = [&] (int i) __attribute__ ((target ("avx512f"), always_inline))
+        {
+            const auto& pair = pairs[i];
+            return Modes (*pair[0].body, pair[0].impulse != nullptr, pair[0].drive != nullptr, *pair[1].body,
+                          pair[1].impulse != nullptr, pair[1].drive != nullptr);
+        };
+        Modes modes[4] = { modesOf (0), modesOf (1), modesOf (2), modesOf (3) };
+        const PairRun runs[4] = { pairRunOf (pairs[0][0], pairs[0][1]), pairRunOf (pairs[1][0], pairs[1][1]),
+                                  pairRunOf (pairs[2][0], pairs[2][1]), pairRunOf (pairs[3][0], pairs[3][1]) };
+        Sixteen kick[4] {}, push[4] {};
+        int s = 0;
+        for (; s + 4 <= length; s += 4)
+        {
+            Sixteen sums[4][4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+#pragma GCC unroll 4
+                for (int p = 0; p < 4; ++p)
+                {
+                    excitePair<form> (runs[p], s + k, kick[p], push[p]);
+                    modes[p].step (kick[p], push[p], sums[p][k]);
+                }
+#pragma GCC unroll 4
+            for (int p = 0; p < 4; ++p)
+                addLanesOfEighths (sums[p], runs[p].outX + s, runs[p].outY + s);
+        }
+        for (; s < length; ++s)
+#pragma GCC unroll 4
+            for (int p = 0; p < 4; ++p)
+            {
+                Sixteen total;
+                excitePair<form> (runs[p], s, kick[p], push[p]);
+                modes[p].step (kick[p], push[p], total);
+                addLanesOfHalves (total, runs[p].outX[s], runs[p].outY[s]);
+            }
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p)
+            modes[p].keep (*pairs[p][0].body, *pairs[p][1].body);
+    }
+
     // The bodies one after the other.
     template <typename Separate>
     __attribute__ ((always_inline)) inline void wiredInTurn (const Separate& kernels, EngineBody& a, EngineBody& b,
@@ -1003,18 +1053,60 @@ namespace
         }
     }
 
+    __attribute__ ((target ("avx512f"))) void fourPairsAvx512 (const BodyRun (&pairs)[4][2], int length) noexcept
+    {
+        if (length <= 0)
+            return;
+        bool oneGroup = true;
+        Excitation form = none;
+        for (const auto& pair : pairs)
+        {
+            for (const auto& run : pair)
+                oneGroup = oneGroup && run.body->count > 0 && run.body->steppedModes() == lanes;
+            form = std::max (form, formOf (pair[0], pair[1]));
+        }
+        if (! oneGroup)
+        {
+            twoPairsAvx512 (pairs[0], pairs[1], length);
+            twoPairsAvx512 (pairs[2], pairs[3], length);
+            return;
+        }
+        switch (form)
+        {
+            case none: fourPairsWide<none> (pairs, length); return;
+            case driveOnly: fourPairsWide<driveOnly> (pairs, length); return;
+            case strikeAndDrive: fourPairsWide<strikeAndDrive> (pairs, length); return;
+        }
+    }
+
+    // Pairs one after the other, each through the clone's paired kernel.
+    template <auto paired>
+    __attribute__ ((always_inline)) inline void pairsInTurn (std::initializer_list<const BodyRun (*)[2]> pairs,
+                                                             int length) noexcept
+    {
+        for (const auto* pair : pairs)
+            paired (*(*pair)[0].body, *(*pair)[1].body, (*pair)[0].impulse, (*pair)[0].drive, (*pair)[1].impulse,
+                    (*pair)[1].drive, (*pair)[0].out, (*pair)[1].out, length);
+    }
+
     void twoPairsBaseline (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
     {
-        for (const auto* pair : { &p, &q })
-            pairedBaseline (*(*pair)[0].body, *(*pair)[1].body, (*pair)[0].impulse, (*pair)[0].drive, (*pair)[1].impulse,
-                            (*pair)[1].drive, (*pair)[0].out, (*pair)[1].out, length);
+        pairsInTurn<pairedBaseline> ({ &p, &q }, length);
     }
 
     void twoPairsAvx2 (const BodyRun (&p)[2], const BodyRun (&q)[2], int length) noexcept
     {
-        for (const auto* pair : { &p, &q })
-            pairedAvx2 (*(*pair)[0].body, *(*pair)[1].body, (*pair)[0].impulse, (*pair)[0].drive, (*pair)[1].impulse,
-                        (*pair)[1].drive, (*pair)[0].out, (*pair)[1].out, length);
+        pairsInTurn<pairedAvx2> ({ &p, &q }, length);
+    }
+
+    void fourPairsBaseline (const BodyRun (&pairs)[4][2], int length) noexcept
+    {
+        pairsInTurn<pairedBaseline> ({ &pairs[0], &pairs[1], &pairs[2], &pairs[3] }, length);
+    }
+
+    void fourPairsAvx2 (const BodyRun (&pairs)[4][2], int length) noexcept
+    {
+        pairsInTurn<pairedAvx2> ({ &pairs[0], &pairs[1], &pairs[2], &pairs[3] }, length);
     }
 
     __attribute__ ((target ("avx512f"))) void wiredAvx512 (EngineBody& a, EngineBody& b, const float* impulseA,
@@ -1048,9 +1140,9 @@ namespace
     }
 } // namespace
 
-const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline, pairedBaseline, twoPairsBaseline };
-const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2, pairedAvx2, twoPairsAvx2 };
-const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512, pairedAvx512, twoPairsAvx512 };
+const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline, pairedBaseline, twoPairsBaseline, fourPairsBaseline };
+const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2, pairedAvx2, twoPairsAvx2, fourPairsAvx2 };
+const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512, pairedAvx512, twoPairsAvx512, fourPairsAvx512 };
 
 const Kernels& of (dsp::Clone clone) noexcept
 {

@@ -34,6 +34,9 @@ struct Kernels
 
     // Two pairs of bodies, none tied to another, each pair as paired steps it.
     void (*twoPairs) (const BodyRun (&first)[2], const BodyRun (&second)[2], int length) noexcept;
+
+    // Four pairs, likewise.
+    void (*fourPairs) (const BodyRun (&pairs)[4][2], int length) noexcept;
 };
 
 extern const Kernels baseline; // any x86-64

@@ -1,6 +1,7 @@
 // The whole engine renders the same bits whichever clone of its cloned kernels (mode
 // loops, a voice's mix, the springs' dispersion) it runs: every factory preset and
-// the worst case, at a block size that leaves tails in every vector loop.
+// the worst case, on its own parts and on small ones, at a block size that leaves
+// tails in every vector loop.
 #include "core/dsp/Clones.h"
 #include "tests/support/EngineScenes.h"
 #include "tests/support/ScopedClone.h"
@@ -43,11 +44,20 @@ namespace
         return out;
     }
 
-    std::vector<float> renderWorstCase (int samples)
+    // The worst case, or its playing with every body on a part of one group of modes
+    // (CARDBOARD BOX's eight), whose bodies go four pairs at a time.
+    std::vector<float> renderWorstCase (int samples, bool smallBodies = false)
     {
         auto engine = std::make_unique<Engine>();
         engine->prepare (48000.0, blockSize);
         scenes::WorstCase scene (*engine);
+        if (smallBodies)
+        {
+            const auto& small = getFactoryParts()[(size_t) findFactoryPart ("CARDBOARD BOX")].part;
+            for (int slot = 0; slot < 2 * numPads; ++slot)
+                engine->stagePart (slot, small);
+            scene.audition = small;
+        }
         juce::AudioBuffer<float> buffer (2, blockSize);
         std::vector<float> out;
         for (int done = 0; done < samples; done += blockSize)
@@ -77,6 +87,7 @@ TEST (Clones, EngineRendersTheSameBitsOnEveryClone)
         for (const auto& preset : getFactoryPresets())
             onBaseline.push_back (renderPreset (preset, 24000));
         onBaseline.push_back (renderWorstCase (scenes::WorstCase::restrikeInterval + 9600));
+        onBaseline.push_back (renderWorstCase (scenes::WorstCase::restrikeInterval + 9600, true));
     }
 
     for (const auto clone : wider)
@@ -86,6 +97,8 @@ TEST (Clones, EngineRendersTheSameBitsOnEveryClone)
         size_t i = 0;
         for (const auto& preset : getFactoryPresets())
             EXPECT_TRUE (sameBits (renderPreset (preset, 24000), onBaseline[i++])) << preset.name;
-        EXPECT_TRUE (sameBits (renderWorstCase (scenes::WorstCase::restrikeInterval + 9600), onBaseline[i])) << "worst case";
+        EXPECT_TRUE (sameBits (renderWorstCase (scenes::WorstCase::restrikeInterval + 9600), onBaseline[i++])) << "worst case";
+        EXPECT_TRUE (sameBits (renderWorstCase (scenes::WorstCase::restrikeInterval + 9600, true), onBaseline[i]))
+            << "worst case on small bodies";
     }
 }

@@ -297,79 +297,69 @@ TEST (ModeKernels, EveryClonePairsBodiesAsItWouldStepEachAlone)
     }
 }
 
-TEST (ModeKernels, EveryCloneStepsTwoPairsAsItWouldStepEachBodyAlone)
+namespace
 {
-    const auto clones = clonesHere();
-    const juce::ScopedNoDenormals noDenormals;
-    juce::Random random (23);
-    float impulse[4][64], drive[4][64];
-    for (int b = 0; b < 4; ++b)
-        for (int n = 0; n < 64; ++n)
-        {
-            impulse[b][n] = n % (5 + b) == 0 ? random.nextFloat() * 0.4f : 0.0f;
-            drive[b][n] = random.nextFloat() * 0.2f - 0.1f;
-        }
-    impulse[2][6] = -0.0f;
-    drive[1][3] = -0.0f;
-    drive[3][8] = 1.0e-40f; // subnormal
-
-    const auto part = randomPart (random, 600.0f, 0.65f, 0.3f);
-
-    struct Excitation
+    // Bodies of the given mode counts, two by two, through a kernel that steps the pairs
+    // at once (step), against each body alone through the baseline clone, for the kinds
+    // of excitation that each combination (from kindsOf) gives them.
+    template <int bodies, typename Step, typename KindsOf>
+    void checkPairsAgainstAlone (const int (&modeCounts)[bodies], int combinations, KindsOf&& kindsOf, Step&& step)
     {
-        bool impulse, drive;
-    };
-    const Excitation kinds[] = { { false, false }, { false, true }, { true, true } }; // ring, drive, step
+        const auto clones = clonesHere();
+        const juce::ScopedNoDenormals noDenormals;
+        juce::Random random (23);
+        float impulse[bodies][64], drive[bodies][64];
+        for (int b = 0; b < bodies; ++b)
+            for (int n = 0; n < 64; ++n)
+            {
+                impulse[b][n] = n % (5 + b) == 0 ? random.nextFloat() * 0.4f : 0.0f;
+                drive[b][n] = random.nextFloat() * 0.2f - 0.1f;
+            }
+        impulse[2][6] = -0.0f;
+        drive[1][3] = -0.0f;
+        drive[3][8] = 1.0e-40f; // subnormal
 
-    // Four bodies of these mode counts: up to three groups each pair goes through one
-    // loop with the other, with four or an empty body in turn.
-    const int counts[][4] = { { 8, 8, 8, 8 },     { 5, 1, 8, 2 },   { 16, 9, 12, 16 },  { 9, 16, 1, 16 },
-                              { 17, 9, 24, 20 }, { 1, 23, 16, 3 }, { 24, 24, 24, 24 }, { 32, 24, 20, 20 },
-                              { 24, 0, 12, 24 } };
-    for (const auto& modeCounts : counts)
-    {
-        EngineBody start[4];
-        for (int b = 0; b < 4; ++b)
+        const auto part = randomPart (random, 600.0f, 0.65f, 0.3f);
+        EngineBody start[bodies];
+        for (int b = 0; b < bodies; ++b)
         {
-            start[b].set (part, 48000.0, part.f0 * (1.0f + 0.2f * (float) b), 1.0f, 0.5f, 0.3f, 0.1f * (float) b, 0.0f,
+            start[b].set (part, 48000.0, part.f0 * (1.0f + 0.2f * (float) b), 1.0f, 0.5f, 0.3f, 0.1f * (float) (b % 4), 0.0f,
                           modeCounts[b], 0.0f, 0.0f);
             float out[64];
             modes::baseline.step (start[b], impulse[b], drive[b], out, 64);
         }
         start[1].stateIm[0] = -0.0f;
 
+        juce::String counts;
+        for (const int count : modeCounts)
+            counts << " " << count;
         for (const auto* kernels : clones)
         {
-            EngineBody alone[4], together[4];
+            EngineBody alone[bodies], together[bodies];
             std::copy (std::begin (start), std::end (start), alone);
             std::copy (std::begin (start), std::end (start), together);
-            int run = 0;
             constexpr int lengths[] = { 64, 1, 35, 2 }; // 35: four samples at a time, then three alone
-            for (int combination = 0; combination < 81; ++combination)
+            for (int combination = 0; combination < combinations; ++combination)
             {
                 const int length = lengths[combination % 4];
-                const Excitation* kind[4];
-                for (int b = 0, c = combination; b < 4; ++b, c /= 3)
-                    kind[b] = &kinds[c % 3];
-                float expected[4][64], got[4][64];
-                modes::BodyRun runs[4];
-                for (int b = 0; b < 4; ++b)
+                float expected[bodies][64], got[bodies][64];
+                modes::BodyRun runs[bodies];
+                for (int b = 0; b < bodies; ++b)
                 {
-                    if (kind[b]->impulse)
+                    // 0 rings on, 1 is driven, 2 is struck and driven.
+                    const int kind = kindsOf (combination, b);
+                    if (kind == 2)
                         modes::baseline.step (alone[b], impulse[b], drive[b], expected[b], length);
-                    else if (kind[b]->drive)
+                    else if (kind == 1)
                         modes::baseline.drive (alone[b], drive[b], expected[b], length);
                     else
                         modes::baseline.ring (alone[b], expected[b], length);
-                    runs[b] = { &together[b], kind[b]->impulse ? impulse[b] : nullptr, kind[b]->drive ? drive[b] : nullptr, got[b] };
+                    runs[b] = { &together[b], kind == 2 ? impulse[b] : nullptr, kind >= 1 ? drive[b] : nullptr, got[b] };
                 }
-                const modes::BodyRun first[2] = { runs[0], runs[1] }, second[2] = { runs[2], runs[3] };
-                kernels->twoPairs (first, second, length);
-                SCOPED_TRACE ("modes " + juce::String (modeCounts[0]) + " " + juce::String (modeCounts[1]) + " "
-                              + juce::String (modeCounts[2]) + " " + juce::String (modeCounts[3]) + ", combination "
-                              + juce::String (combination) + ", run " + juce::String (run++) + ", "
+                step (*kernels, runs, length);
+                SCOPED_TRACE ("modes" + counts + ", combination " + juce::String (combination) + ", "
                               + juce::String (length) + " samples");
-                for (int b = 0; b < 4; ++b)
+                for (int b = 0; b < bodies; ++b)
                 {
                     ASSERT_TRUE (sameBits (got[b], expected[b], length)) << "body " << b;
                     ASSERT_TRUE (sameBits (together[b].stateRe, alone[b].stateRe, EngineBody::maxModes)) << "body " << b;
@@ -378,4 +368,49 @@ TEST (ModeKernels, EveryCloneStepsTwoPairsAsItWouldStepEachBodyAlone)
             }
         }
     }
+} // namespace
+
+TEST (ModeKernels, EveryCloneStepsTwoPairsAsItWouldStepEachBodyAlone)
+{
+    // Four bodies of these mode counts: up to three groups each pair goes through one
+    // loop with the other, with four or an empty body in turn. Every combination of
+    // the four bodies' kinds of excitation.
+    const int counts[][4] = { { 8, 8, 8, 8 },     { 5, 1, 8, 2 },   { 16, 9, 12, 16 },  { 9, 16, 1, 16 },
+                              { 17, 9, 24, 20 }, { 1, 23, 16, 3 }, { 24, 24, 24, 24 }, { 32, 24, 20, 20 },
+                              { 24, 0, 12, 24 } };
+    const auto everyKind = [] (int combination, int body)
+    {
+        for (int b = 0; b < body; ++b)
+            combination /= 3;
+        return combination % 3;
+    };
+    for (const auto& modeCounts : counts)
+        checkPairsAgainstAlone (modeCounts, 81, everyKind, [] (const modes::Kernels& kernels, const modes::BodyRun (&runs)[4], int length)
+        {
+            const modes::BodyRun first[2] = { runs[0], runs[1] }, second[2] = { runs[2], runs[3] };
+            kernels.twoPairs (first, second, length);
+        });
+}
+
+TEST (ModeKernels, EveryCloneStepsFourPairsAsItWouldStepEachBodyAlone)
+{
+    // Eight bodies: all of one group, which go through one loop together, of one group
+    // and fewer modes, and with a body of more groups or none, which go two pairs at a
+    // time. The same kind for all eight first, then each body's kind at random.
+    const int counts[][8] = { { 8, 8, 8, 8, 8, 8, 8, 8 },   { 5, 1, 8, 2, 7, 8, 3, 6 }, { 8, 8, 8, 8, 8, 8, 8, 16 },
+                              { 8, 8, 8, 0, 8, 8, 8, 8 },   { 16, 16, 12, 9, 24, 24, 32, 1 } };
+    juce::Random random (31);
+    int kinds[64][8];
+    for (int c = 0; c < 64; ++c)
+        for (int b = 0; b < 8; ++b)
+            kinds[c][b] = c < 3 ? c : random.nextInt (3);
+    const auto kindOf = [&kinds] (int combination, int body) { return kinds[combination][body]; };
+    for (const auto& modeCounts : counts)
+        checkPairsAgainstAlone (modeCounts, 64, kindOf, [] (const modes::Kernels& kernels, const modes::BodyRun (&runs)[8], int length)
+        {
+            modes::BodyRun pairs[4][2];
+            for (int p = 0; p < 4; ++p)
+                pairs[p][0] = runs[2 * p], pairs[p][1] = runs[2 * p + 1];
+            kernels.fourPairs (pairs, length);
+        });
 }
