@@ -17,13 +17,20 @@ source "$(dirname "$(realpath "$0")")/lib/standalone-runs.sh"
 # field 2 may hold blanks, so the fields are counted from its closing parenthesis.
 ticks() { sed -E 's/^.*\) //' "$1" 2>/dev/null | awk '{ print $12 + $13 }'; }
 name_of() { sed -E 's/^[0-9]+ \((.*)\) .*$/\1/' "$1"; }
+# How often a thread has gone to sleep and been woken: on this virtual machine each
+# wakeup costs far more than the little work an idle tick does.
+wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' "$1" 2>/dev/null; }
 
 measure() {
   local pid=$1 xserver=$2 seconds=$3
   local hz
   hz=$(getconf CLK_TCK)
   declare -A before
-  for task in /proc/"$pid"/task/*; do before[$task]=$(ticks "$task/stat"); done
+  declare -A wakes_before
+  for task in /proc/"$pid"/task/*; do
+    before[$task]=$(ticks "$task/stat")
+    wakes_before[$task]=$(wakes "$task/status")
+  done
   local total0 x0=0 total1 x1=0
   total0=$(ticks /proc/"$pid"/stat)
   [ -n "$xserver" ] && x0=$(ticks /proc/"$xserver"/stat)
@@ -39,7 +46,8 @@ measure() {
     now=$(ticks "$task/stat") || continue
     [ -n "$now" ] || continue
     local spent=$(( now - ${before[$task]:-0} ))
-    [ "$spent" -gt 0 ] && echo "idle-cpu:   $(share "$spent") %  thread $(basename "$task") \"$(name_of "$task/stat")\""
+    local woken=$(( $(wakes "$task/status") - ${wakes_before[$task]:-0} ))
+    [ "$spent" -gt 0 ] && echo "idle-cpu:   $(share "$spent") %  thread $(basename "$task") \"$(name_of "$task/stat")\", woken $(( woken / seconds )) times a second"
   done
   [ -n "$xserver" ] && echo "idle-cpu: the X server: $(share $(( x1 - x0 ))) % of one core"
   echo "idle-cpu: load: $(uptime)"
