@@ -9,9 +9,11 @@ namespace vesk::brask
 
 // Linux never asks a program to quit the way macOS does, and the framework's own SIGINT
 // handler stops the loop without the application's saving. While this lives, SIGINT and
-// SIGTERM only raise a flag, and a message-thread timer turns each raised flag into a call
-// of the quit request (the application's, which saves and quits as a quit from the system
-// would). One lives at a time; the default handlers come back when it goes.
+// SIGTERM only raise a flag and wake the message loop through a pipe, and the loop turns
+// each raised flag into a call of the quit request (the application's, which saves and
+// quits as a quit from the system would). Nothing polls while no signal comes; only if
+// the pipe cannot be made does a message-thread timer look at the flag instead. One
+// lives at a time; the default handlers come back when it goes.
 class QuitSignals : private juce::Timer
 {
 public:
@@ -23,8 +25,10 @@ public:
 
 private:
     void timerCallback() override;
+    void takeSignal();
 
     std::function<void()> request;
+    int wakeRead = -1;
 };
 
 } // namespace vesk::brask
