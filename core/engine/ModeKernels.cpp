@@ -1057,19 +1057,17 @@ namespace
     {
         if (length <= 0)
             return;
-        bool oneGroup = true;
+        const auto oneGroup = [] (const BodyRun& run) { return run.body->count > 0 && run.body->steppedModes() == lanes; };
         Excitation form = none;
         for (const auto& pair : pairs)
         {
-            for (const auto& run : pair)
-                oneGroup = oneGroup && run.body->count > 0 && run.body->steppedModes() == lanes;
+            if (! oneGroup (pair[0]) || ! oneGroup (pair[1]))
+            {
+                twoPairsAvx512 (pairs[0], pairs[1], length);
+                twoPairsAvx512 (pairs[2], pairs[3], length);
+                return;
+            }
             form = std::max (form, formOf (pair[0], pair[1]));
-        }
-        if (! oneGroup)
-        {
-            twoPairsAvx512 (pairs[0], pairs[1], length);
-            twoPairsAvx512 (pairs[2], pairs[3], length);
-            return;
         }
         switch (form)
         {
