@@ -239,12 +239,14 @@ namespace
 void EngineBody::stepTwoPairs (const Run (&first)[2], const Run (&second)[2], int numSamples) noexcept
 {
     const Run pairs[2][2] = { { first[0], first[1] }, { second[0], second[1] } };
-    stepPairsOf (pairs, numSamples, [] (const Run (&runs)[2][2], int length) { modes::chosen().twoPairs (runs[0], runs[1], length); });
+    stepPairsOf (pairs, numSamples,
+                 [] (const Run (&runs)[2][2], int length) { modes::chosen().twoPairs (runs[0], runs[1], length); });
 }
 
 void EngineBody::stepFourPairs (const Run (&pairs)[4][2], int numSamples) noexcept
 {
-    stepPairsOf (pairs, numSamples, [] (const Run (&runs)[4][2], int length) { modes::chosen().fourPairs (runs, length); });
+    stepPairsOf (pairs, numSamples,
+                 [] (const Run (&runs)[4][2], int length) { modes::chosen().fourPairs (runs, length); });
 }
 
 void EngineBody::stepRun (const float* impulse, const float* drive, float* out, int numSamples) noexcept

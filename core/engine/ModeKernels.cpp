@@ -1138,7 +1138,8 @@ namespace
     }
 } // namespace
 
-const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline, pairedBaseline, twoPairsBaseline, fourPairsBaseline };
+const Kernels baseline { stepBaseline, driveBaseline, ringBaseline, wiredBaseline,
+                         pairedBaseline, twoPairsBaseline, fourPairsBaseline };
 const Kernels avx2 { stepAvx2, driveAvx2, ringAvx2, wiredAvx2, pairedAvx2, twoPairsAvx2, fourPairsAvx2 };
 const Kernels avx512 { stepAvx512, driveAvx512, ringAvx512, wiredAvx512, pairedAvx512, twoPairsAvx512, fourPairsAvx512 };
 

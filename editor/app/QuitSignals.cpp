@@ -78,10 +78,15 @@ void QuitSignals::takeSignal()
     while (read (wakeRead, bytes, sizeof (bytes)) > 0)
     {
     }
-    timerCallback();
+    takeFlag();
 }
 
 void QuitSignals::timerCallback()
+{
+    takeFlag();
+}
+
+void QuitSignals::takeFlag()
 {
     if (quitSignalled.exchange (false) && request)
         request();

@@ -26,6 +26,7 @@ public:
 private:
     void timerCallback() override;
     void takeSignal();
+    void takeFlag();
 
     std::function<void()> request;
     int wakeRead = -1;

@@ -385,7 +385,8 @@ TEST (ModeKernels, EveryCloneStepsTwoPairsAsItWouldStepEachBodyAlone)
         return combination % 3;
     };
     for (const auto& modeCounts : counts)
-        checkPairsAgainstAlone (modeCounts, 81, everyKind, [] (const modes::Kernels& kernels, const modes::BodyRun (&runs)[4], int length)
+        checkPairsAgainstAlone (modeCounts, 81, everyKind,
+                                [] (const modes::Kernels& kernels, const modes::BodyRun (&runs)[4], int length)
         {
             const modes::BodyRun first[2] = { runs[0], runs[1] }, second[2] = { runs[2], runs[3] };
             kernels.twoPairs (first, second, length);
@@ -406,7 +407,8 @@ TEST (ModeKernels, EveryCloneStepsFourPairsAsItWouldStepEachBodyAlone)
             kinds[c][b] = c < 3 ? c : random.nextInt (3);
     const auto kindOf = [&kinds] (int combination, int body) { return kinds[combination][body]; };
     for (const auto& modeCounts : counts)
-        checkPairsAgainstAlone (modeCounts, 64, kindOf, [] (const modes::Kernels& kernels, const modes::BodyRun (&runs)[8], int length)
+        checkPairsAgainstAlone (modeCounts, 64, kindOf,
+                                [] (const modes::Kernels& kernels, const modes::BodyRun (&runs)[8], int length)
         {
             modes::BodyRun pairs[4][2];
             for (int p = 0; p < 4; ++p)
