@@ -700,36 +700,72 @@ namespace
             push = halves (run.pushX, run.pushY, s);
     }
 
+    // A pair of bodies in a loop of one or more pairs: its bodies, its modes in
+    // registers, its run, and the excitation of the sample it is at.
+    template <int vectors, Excitation form, bool sameGroups>
+    struct PairInLoop
+    {
+        EngineBody& x;
+        EngineBody& y;
+        PairedModes<vectors, form, sameGroups> modes;
+        PairRun run;
+        Sixteen kick {}, push {};
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline explicit PairInLoop (const BodyRun (&pair)[2]) noexcept
+            : x (*pair[0].body), y (*pair[1].body),
+              modes (x, pair[0].impulse != nullptr, pair[0].drive != nullptr, y, pair[1].impulse != nullptr,
+                     pair[1].drive != nullptr),
+              run (pairRunOf (pair[0], pair[1]))
+        {
+        }
+
+        __attribute__ ((target ("avx512f"), always_inline)) inline void step (int s, Sixteen& sums) noexcept
+        {
+            excitePair<form> (run, s, kick, push);
+            modes.step (kick, push, sums);
+        }
+    };
+
+    // Pairs of bodies through one loop, each sample's steps of every pair side by side:
+    // four samples at a time, their sums ended together, then the last samples one at a
+    // time; then each pair's states go back to its bodies.
+    template <typename... Pairs>
+    __attribute__ ((target ("avx512f"), always_inline)) inline void stepTogether (int length, Pairs&... pairs) noexcept
+    {
+        constexpr int count = (int) sizeof...(Pairs);
+        int s = 0;
+        for (; s + 4 <= length; s += 4)
+        {
+            Sixteen sums[count][4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+            {
+                int p = 0;
+                (pairs.step (s + k, sums[p++][k]), ...);
+            }
+            int p = 0;
+            (addLanesOfEighths (sums[p++], pairs.run.outX + s, pairs.run.outY + s), ...);
+        }
+        for (; s < length; ++s)
+        {
+            Sixteen totals[count];
+            int p = 0;
+            (pairs.step (s, totals[p++]), ...);
+            p = 0;
+            (addLanesOfHalves (totals[p++], pairs.run.outX[s], pairs.run.outY[s]), ...);
+        }
+        (pairs.modes.keep (pairs.x, pairs.y), ...);
+    }
+
     template <int vectors, Excitation form, bool sameGroups>
     __attribute__ ((target ("avx512f"), always_inline)) inline void pairedWide (EngineBody& x, EngineBody& y,
                                                                                const float* impulseX, const float* driveX,
                                                                                const float* impulseY, const float* driveY,
                                                                                float* outX, float* outY, int length) noexcept
     {
-        PairedModes<vectors, form, sameGroups> modes (x, impulseX != nullptr, driveX != nullptr, y, impulseY != nullptr,
-                                                      driveY != nullptr);
-        const PairRun run = pairRunOf ({ &x, impulseX, driveX, outX }, { &y, impulseY, driveY, outY });
-        Sixteen kick {}, push {};
-        int s = 0;
-        for (; s + 4 <= length; s += 4)
-        {
-            Sixteen sums[4];
-#pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k)
-            {
-                excitePair<form> (run, s + k, kick, push);
-                modes.step (kick, push, sums[k]);
-            }
-            addLanesOfEighths (sums, outX + s, outY + s);
-        }
-        for (; s < length; ++s)
-        {
-            Sixteen total;
-            excitePair<form> (run, s, kick, push);
-            modes.step (kick, push, total);
-            addLanesOfHalves (total, outX[s], outY[s]);
-        }
-        modes.keep (x, y);
+        const BodyRun bodies[2] = { { &x, impulseX, driveX, outX }, { &y, impulseY, driveY, outY } };
+        PairInLoop<vectors, form, sameGroups> pair (bodies);
+        stepTogether (length, pair);
     }
 
     template <Excitation form, bool sameGroups>
@@ -767,39 +803,9 @@ namespace
                                                                                  const BodyRun (&q)[2],
                                                                                  int length) noexcept
     {
-        PairedModes<vectors, formP, sameGroups> modesP (*p[0].body, p[0].impulse != nullptr, p[0].drive != nullptr, *p[1].body,
-                                                   p[1].impulse != nullptr, p[1].drive != nullptr);
-        PairedModes<vectors, formQ, sameGroups> modesQ (*q[0].body, q[0].impulse != nullptr, q[0].drive != nullptr, *q[1].body,
-                                                   q[1].impulse != nullptr, q[1].drive != nullptr);
-        const PairRun runP = pairRunOf (p[0], p[1]), runQ = pairRunOf (q[0], q[1]);
-        Sixteen kickP {}, pushP {}, kickQ {}, pushQ {};
-        int s = 0;
-        for (; s + 4 <= length; s += 4)
-        {
-            Sixteen sumsP[4], sumsQ[4];
-#pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k)
-            {
-                excitePair<formP> (runP, s + k, kickP, pushP);
-                modesP.step (kickP, pushP, sumsP[k]);
-                excitePair<formQ> (runQ, s + k, kickQ, pushQ);
-                modesQ.step (kickQ, pushQ, sumsQ[k]);
-            }
-            addLanesOfEighths (sumsP, runP.outX + s, runP.outY + s);
-            addLanesOfEighths (sumsQ, runQ.outX + s, runQ.outY + s);
-        }
-        for (; s < length; ++s)
-        {
-            Sixteen totalP, totalQ;
-            excitePair<formP> (runP, s, kickP, pushP);
-            modesP.step (kickP, pushP, totalP);
-            excitePair<formQ> (runQ, s, kickQ, pushQ);
-            modesQ.step (kickQ, pushQ, totalQ);
-            addLanesOfHalves (totalP, runP.outX[s], runP.outY[s]);
-            addLanesOfHalves (totalQ, runQ.outX[s], runQ.outY[s]);
-        }
-        modesP.keep (*p[0].body, *p[1].body);
-        modesQ.keep (*q[0].body, *q[1].body);
+        PairInLoop<vectors, formP, sameGroups> pairP (p);
+        PairInLoop<vectors, formQ, sameGroups> pairQ (q);
+        stepTogether (length, pairP, pairQ);
     }
 
     __attribute__ ((always_inline)) inline Excitation formOf (const BodyRun& x, const BodyRun& y) noexcept
@@ -842,45 +848,9 @@ namespace
     __attribute__ ((target ("avx512f"), always_inline)) inline void fourPairsWide (const BodyRun (&pairs)[4][2],
                                                                                   int length) noexcept
     {
-        using Modes = PairedModes<1, form, true>;
-        const auto modesOf = [&] (int i) __attribute__ ((target ("avx512f"), always_inline))
-        {
-            const auto& pair = pairs[i];
-            return Modes (*pair[0].body, pair[0].impulse != nullptr, pair[0].drive != nullptr, *pair[1].body,
-                          pair[1].impulse != nullptr, pair[1].drive != nullptr);
-        };
-        Modes modes[4] = { modesOf (0), modesOf (1), modesOf (2), modesOf (3) };
-        const PairRun runs[4] = { pairRunOf (pairs[0][0], pairs[0][1]), pairRunOf (pairs[1][0], pairs[1][1]),
-                                  pairRunOf (pairs[2][0], pairs[2][1]), pairRunOf (pairs[3][0], pairs[3][1]) };
-        Sixteen kick[4] {}, push[4] {};
-        int s = 0;
-        for (; s + 4 <= length; s += 4)
-        {
-            Sixteen sums[4][4];
-#pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k)
-#pragma GCC unroll 4
-                for (int p = 0; p < 4; ++p)
-                {
-                    excitePair<form> (runs[p], s + k, kick[p], push[p]);
-                    modes[p].step (kick[p], push[p], sums[p][k]);
-                }
-#pragma GCC unroll 4
-            for (int p = 0; p < 4; ++p)
-                addLanesOfEighths (sums[p], runs[p].outX + s, runs[p].outY + s);
-        }
-        for (; s < length; ++s)
-#pragma GCC unroll 4
-            for (int p = 0; p < 4; ++p)
-            {
-                Sixteen total;
-                excitePair<form> (runs[p], s, kick[p], push[p]);
-                modes[p].step (kick[p], push[p], total);
-                addLanesOfHalves (total, runs[p].outX[s], runs[p].outY[s]);
-            }
-#pragma GCC unroll 4
-        for (int p = 0; p < 4; ++p)
-            modes[p].keep (*pairs[p][0].body, *pairs[p][1].body);
+        using Pair = PairInLoop<1, form, true>;
+        Pair first (pairs[0]), second (pairs[1]), third (pairs[2]), fourth (pairs[3]);
+        stepTogether (length, first, second, third, fourth);
     }
 
     // The bodies one after the other.
