@@ -2,6 +2,7 @@
 
 #include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
+#include "core/dsp/Vectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ namespace
     constexpr int lag = stages - 1; // steps from a sample's first stage to its last
 
     // Below dsp::tiny in magnitude, or not a number, becomes 0: as the vector flushes
-    // do, so every layout keeps the same states.
+    // (dsp::simd::flushed) do, so every layout keeps the same states.
     __attribute__ ((always_inline)) inline float flushed (float v) noexcept
     {
         return std::abs (v) >= dsp::tiny ? v : 0.0f;
@@ -24,8 +25,7 @@ namespace
 
     __attribute__ ((always_inline)) inline __m128 flushed (__m128 v) noexcept
     {
-        const __m128 magnitude = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
-        return _mm_and_ps (v, _mm_cmpge_ps (magnitude, _mm_set1_ps (dsp::tiny)));
+        return (__m128) dsp::simd::flushed ((dsp::simd::Four) v);
     }
 
     __attribute__ ((always_inline)) inline void runByFours (float* xs, float* ys, float* signal, int n) noexcept
