@@ -192,21 +192,6 @@ void EngineBody::stepWired (EngineBody& a, EngineBody& b, const float* impulse, 
     }
 }
 
-void EngineBody::stepPaired (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX,
-                             const float* impulseY, const float* driveY, float* outX, float* outY, int numSamples) noexcept
-{
-    const auto& kernels = modes::chosen();
-    const auto from = [] (const float* run, int start) { return run != nullptr ? run + start : nullptr; };
-    for (int start = 0; start < numSamples; start += 64)
-        kernels.paired (x, y, from (impulseX, start), from (driveX, start), from (impulseY, start), from (driveY, start),
-                        outX + start, outY + start, std::min (64, numSamples - start));
-    if (numSamples > 0)
-    {
-        x.output = outX[numSamples - 1];
-        y.output = outY[numSamples - 1];
-    }
-}
-
 namespace
 {
     // Pairs of bodies through a kernel that takes them all at once, in runs of 64 samples.
@@ -235,6 +220,17 @@ namespace
                     run.body->output = run.out[numSamples - 1];
     }
 } // namespace
+
+void EngineBody::stepPaired (EngineBody& x, EngineBody& y, const float* impulseX, const float* driveX,
+                             const float* impulseY, const float* driveY, float* outX, float* outY, int numSamples) noexcept
+{
+    const Run pair[1][2] = { { { &x, impulseX, driveX, outX }, { &y, impulseY, driveY, outY } } };
+    stepPairsOf (pair, numSamples, [] (const Run (&runs)[1][2], int length)
+    {
+        const auto& [p, q] = runs[0];
+        modes::chosen().paired (*p.body, *q.body, p.impulse, p.drive, q.impulse, q.drive, p.out, q.out, length);
+    });
+}
 
 void EngineBody::stepTwoPairs (const Run (&first)[2], const Run (&second)[2], int numSamples) noexcept
 {
