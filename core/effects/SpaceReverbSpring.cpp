@@ -6,10 +6,12 @@
 #include "core/dsp/Clones.h"
 #include "core/dsp/DspUtil.h"
 #include "core/dsp/FourLanes.h"
+#include "core/effects/LowPassPair.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -49,9 +51,18 @@ namespace
     {
         FourLanes ic1, ic2;
 
+        StereoSvf() = default;
         __attribute__ ((always_inline)) StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
             : ic1 { { left.ic1, right.ic1, 0.0f, 0.0f } }, ic2 { { left.ic2, right.ic2, 0.0f, 0.0f } }
         {
+        }
+
+        static StereoSvf fromLanes (FourLanes ic1, FourLanes ic2) noexcept
+        {
+            StereoSvf f;
+            f.ic1 = ic1;
+            f.ic2 = ic2;
+            return f;
         }
 
         __attribute__ ((always_inline)) void flushStates() noexcept
@@ -358,19 +369,10 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const 
     const int preLength = (int) predelay.size();
     int preIndex = predelayIndex;
     float size = smoothedSize;
-    dsp::Svf band0 = inputBand[0], band1 = inputBand[1], band2 = inputBand[2];
 
-    // The size's glide, and the input through the predelay and the band's filters.
-    for (int i = 0; i < n; ++i)
+    // The size's glide, and the input through the predelay: sample i's input to the band.
+    const auto bandInput = [&] (int i) __attribute__ ((always_inline))
     {
-        // The recursive states are flushed once a run rather than every sample.
-        if (i % dsp::flushInterval == 0)
-        {
-            band0.flushStates();
-            band1.flushStates();
-            band2.flushStates();
-        }
-
         size += (call.sizeTarget - size) * call.sizeCoefficient;
         sizeFactor[i] = size * 0.8f + 0.6f;
 
@@ -386,15 +388,29 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const 
         }
         if (++preIndex == preLength)
             preIndex = 0;
+        return band;
+    };
 
-        drive[i] = band2.lowPass (band1.lowPass (band0.highPass (band, call.inputHighPass), call.inputLowPass), call.inputLowPass);
-    }
-    band0.flushStates();
-    band1.flushStates();
-    band2.flushStates();
-    inputBand[0] = band0;
-    inputBand[1] = band1;
-    inputBand[2] = band2;
+    // The band: its high-pass, then its two low-passes side by side.
+    dsp::Svf high = inputBand[0];
+    const dsp::SvfCoefficients highPass = call.inputHighPass;
+    const auto states = [] (const dsp::Svf& f) { return std::pair { FourLanes { { f.ic1 } }, FourLanes { { f.ic2 } } }; };
+    spring::LowPassPair<1, false> lows (states (inputBand[1]).first, states (inputBand[1]).second, states (inputBand[2]).first,
+                                     states (inputBand[2]).second, call.inputLowPass);
+    spring::runLowPassPair (
+        n, lows,
+        [&] (int i) __attribute__ ((always_inline))
+        {
+            if (i % dsp::flushInterval == 0)
+                high.flushStates();
+            return FourLanes { { high.highPass (bandInput (i), highPass) } };
+        },
+        [drive] (int i, const auto& filtered) __attribute__ ((always_inline)) { drive[i] = filtered.second (0); });
+    high.flushStates();
+    lows.flushLanes (FourLanes::allBits (-1));
+    inputBand[0] = high;
+    inputBand[1] = { lows.firstIc1().v[0], lows.firstIc2().v[0] };
+    inputBand[2] = { lows.secondIc1().v[0], lows.secondIc2().v[0] };
     predelayIndex = preIndex;
     smoothedSize = size;
 
@@ -693,30 +709,30 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springOutput (float* ou
         _mm_store_ps (right + i, _mm_sub_ps (_mm_add_ps (_mm_sub_ps (k, l6), m45), s35));
     }
 
-    // The output band, left in lane 0 and right in lane 1.
+    // The output band, left in lane 0 and right in lane 1: the high-pass, then the two
+    // low-passes side by side.
     StereoSvf high (outputBand[0][0], outputBand[1][0]);
-    StereoSvf low1 (outputBand[0][1], outputBand[1][1]);
-    StereoSvf low2 (outputBand[0][2], outputBand[1][2]);
-    for (int i = 0; i < n; ++i)
-    {
-        if (i % dsp::flushInterval == 0)
+    const dsp::SvfCoefficients highPass = call.outputHighPass;
+    const StereoSvf low1 (outputBand[0][1], outputBand[1][1]), low2 (outputBand[0][2], outputBand[1][2]);
+    spring::LowPassPair<2, true> lows (low1.ic1, low1.ic2, low2.ic1, low2.ic2, call.outputLowPass);
+    spring::runLowPassPair (
+        n, lows,
+        [&] (int i) __attribute__ ((always_inline))
         {
-            high.flushStates();
-            low1.flushStates();
-            low2.flushStates();
-        }
-        const FourLanes sides { { left[i], right[i], 0.0f, 0.0f } };
-        const FourLanes band = low2.lowPass (low1.lowPass (high.highPass (sides, call.outputHighPass), call.outputLowPass),
-                                             call.outputLowPass);
-        left[i] = band.v[0];
-        right[i] = band.v[1];
-    }
+            if (i % dsp::flushInterval == 0)
+                high.flushStates();
+            return high.highPass (FourLanes { { left[i], right[i], 0.0f, 0.0f } }, highPass);
+        },
+        [&left, &right] (int i, const auto& filtered) __attribute__ ((always_inline))
+        {
+            left[i] = filtered.second (0);
+            right[i] = filtered.second (1);
+        });
     high.flushStates();
-    low1.flushStates();
-    low2.flushStates();
+    lows.flushLanes (FourLanes::allBits (-1));
     high.keep (outputBand[0][0], outputBand[1][0]);
-    low1.keep (outputBand[0][1], outputBand[1][1]);
-    low2.keep (outputBand[0][2], outputBand[1][2]);
+    StereoSvf::fromLanes (lows.firstIc1(), lows.firstIc2()).keep (outputBand[0][1], outputBand[1][1]);
+    StereoSvf::fromLanes (lows.secondIc1(), lows.secondIc2()).keep (outputBand[0][2], outputBand[1][2]);
 
     for (int i = 0; i < n; ++i)
     {
