@@ -140,6 +140,8 @@ namespace
         const __m512 shortest = _mm512_set1_ps (1.0f), longest = _mm512_set1_ps (c.longest);
         const __m512i magnitudeBits = _mm512_set1_epi32 (0x7fffffff);
         const unsigned lastPlain = (unsigned) (c.mask - 4);
+        const __m512i firstOfEach = _mm512_setr_epi32 (0, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m128i lineMask = _mm_set1_epi32 (c.mask), pastPlain = _mm_set1_epi32 (c.mask - 2);
         // Every lane, through the zero-masking forms: the plain ones leave gcc warning of
         // the undefined vector they start from.
         constexpr __mmask16 all = 0xffff;
@@ -159,6 +161,25 @@ namespace
                 const __m512i truncated = _mm512_maskz_cvttps_epi32 (all, read);
                 const __m512 fraction = _mm512_sub_ps (read, _mm512_maskz_cvtepi32_ps (all, truncated));
                 const unsigned oneWhole = _mm512_cmpeq_epi32_mask (truncated, _mm512_maskz_shuffle_epi32 (all, truncated, _MM_PERM_AAAA));
+                // Each spring's first read place, the four side by side; a spring reads
+                // four neighbouring places with two plain loads where its four samples
+                // share one whole part and the read wraps neither end of its line.
+                const __m128i firstBack = _mm512_maskz_extracti32x4_epi32 (0xf, _mm512_maskz_permutexvar_epi32 (all, firstOfEach, truncated), 0);
+                const __m128i at4 = _mm_and_si128 (_mm_sub_epi32 (_mm_set1_epi32 (c.firstWrite + i), firstBack), lineMask);
+                const int plain = _mm_movemask_ps (_mm_castsi128_ps (_mm_and_si128 (_mm_cmpgt_epi32 (at4, _mm_setzero_si128()),
+                                                                                    _mm_cmplt_epi32 (at4, pastPlain))));
+                if (oneWhole == 0xffff && plain == 0xf)
+                {
+                    alignas (16) std::int32_t at[springs];
+                    _mm_store_si128 ((__m128i*) at, at4);
+                    const auto spring = [&c, &at] (int k, int from) { return _mm_loadu_ps (c.lines[k] + at[k] - from); };
+                    static_assert (springs == 4);
+                    __m512 n16 = _mm512_maskz_broadcast_f32x4 (all, spring (0, 0)), o16 = _mm512_maskz_broadcast_f32x4 (all, spring (0, 1));
+                    n16 = _mm512_insertf32x4 (_mm512_insertf32x4 (_mm512_insertf32x4 (n16, spring (1, 0), 1), spring (2, 0), 2), spring (3, 0), 3);
+                    o16 = _mm512_insertf32x4 (_mm512_insertf32x4 (_mm512_insertf32x4 (o16, spring (1, 1), 1), spring (2, 1), 2), spring (3, 1), 3);
+                    taps[tap] = _mm512_add_ps (n16, _mm512_mul_ps (_mm512_sub_ps (o16, n16), fraction));
+                    continue;
+                }
                 alignas (64) std::int32_t back[16];
                 _mm512_store_si512 (back, truncated);
                 __m128 newer[springs], older[springs];
