@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -87,32 +86,18 @@ struct FourLanes
     // dsp::fastExp2, lane by lane.
     FourLanes exp2() const noexcept
     {
-        const FourLanes x = min (max (*this, all (-126.0f)), all (126.0f));
-        const FourLanes shift = all (12582912.0f);
-        const FourLanes whole = (x + shift) - shift;
-        const FourLanes f = x - whole;
-        FourLanes p = all (0.000154035304f);
-        for (float c : { 0.00133335581f, 0.00961812911f, 0.0555041087f, 0.240226507f, 0.693147181f, 1.0f })
-            p = p * f + all (c);
-        const Bits exponent = (__builtin_convertvector (whole.v, Bits) + 127) << 23;
-        return { p.v * (Values) exponent };
+        FourLanes lanes = *this;
+        simd::exp2Lanes (lanes.v);
+        return lanes;
     }
 
     // dsp::fastTanh, lane by lane: both of its forms, and each lane takes the one its
     // magnitude calls for.
     FourLanes tanh() const noexcept
     {
-        const FourLanes x = *this;
-        const FourLanes x2 = x * x;
-        const FourLanes near = x * (all (135135.0f) + x2 * (all (17325.0f) + x2 * (all (378.0f) + x2)))
-                             / (all (135135.0f) + x2 * (all (62370.0f) + x2 * (all (3150.0f) + x2 * all (28.0f))));
-        const Bits bits = (Bits) v;
-        const Bits sign = bits & Bits { INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN };
-        const FourLanes magnitude { (Values) (bits & ~sign) };
-        const FourLanes e = (all (-2.88539008f) * magnitude).exp2();
-        const FourLanes far = (all (1.0f) - e) / (all (1.0f) + e);
-        const FourLanes signedFar { (Values) ((Bits) far.v | sign) };
-        return select (x2.v < all (9.0f).v, near, signedFar);
+        FourLanes lanes = *this;
+        simd::tanhLanes (lanes.v);
+        return lanes;
     }
 
     // Each lane below `tiny` in magnitude becomes 0.

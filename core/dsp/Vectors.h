@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 // Vectors of floats for the cloned kernels (core/dsp/Clones.h): the compiler's vector
@@ -61,13 +62,87 @@ __attribute__ ((always_inline)) inline void broadcast (V& v, float x) noexcept
     detail::splat (v, x, std::make_index_sequence<(std::size_t) widthOf<V>> {});
 }
 
-// Each lane below dsp::tiny in magnitude becomes 0.
+
+// The lanes' own bits: the type a comparison of two V gives.
+template <typename V>
+using BitsOf = decltype (std::declval<V>() < std::declval<V>());
+
+// Each lane below dsp::tiny in magnitude, or not a number, becomes 0; in place, for
+// vectors of any width.
+template <typename V>
+__attribute__ ((always_inline)) inline void flushLanes (V& v) noexcept
+{
+    using Bits = BitsOf<V>;
+    const auto bits = (Bits) v;
+    V least;
+    broadcast (least, tiny);
+    const Bits keep = (V) (bits & 0x7fffffff) >= least;
+    v = (V) (bits & keep);
+}
+
 __attribute__ ((always_inline)) inline Four flushed (Four v) noexcept
 {
-    const auto bits = (FourBits) v;
-    const auto magnitude = (Four) (bits & FourBits { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
-    const FourBits keep = magnitude >= Four { tiny, tiny, tiny, tiny };
-    return (Four) (bits & keep);
+    flushLanes (v);
+    return v;
+}
+
+// dsp::fastExp2, lane by lane, in place.
+template <typename V>
+__attribute__ ((always_inline)) inline void exp2Lanes (V& v) noexcept
+{
+    using Bits = BitsOf<V>;
+    V low, high, shift;
+    broadcast (low, -126.0f);
+    broadcast (high, 126.0f);
+    broadcast (shift, 12582912.0f);
+    // The clamp of FourLanes::min and max: a lane below (above) the bound where either
+    // is a NaN takes the bound, exactly as maxps (minps) does.
+    const V raised = v > low ? v : low;
+    const V x = raised < high ? raised : high;
+    const V whole = (x + shift) - shift;
+    const V f = x - whole;
+    V p;
+    broadcast (p, 0.000154035304f);
+    for (float c : { 0.00133335581f, 0.00961812911f, 0.0555041087f, 0.240226507f, 0.693147181f, 1.0f })
+    {
+        V term;
+        broadcast (term, c);
+        p = p * f + term;
+    }
+    const Bits exponent = (__builtin_convertvector (whole, Bits) + 127) << 23;
+    v = p * (V) exponent;
+}
+
+// dsp::fastTanh, lane by lane, in place: both of its forms, and each lane takes the one
+// its magnitude calls for.
+template <typename V>
+__attribute__ ((always_inline)) inline void tanhLanes (V& v) noexcept
+{
+    using Bits = BitsOf<V>;
+    // The constants through broadcast: a lambda handing them out would return wide
+    // vectors by value.
+    V c135135, c17325, c378, c62370, c3150, c28, one, nine, toExp2;
+    broadcast (c135135, 135135.0f);
+    broadcast (c17325, 17325.0f);
+    broadcast (c378, 378.0f);
+    broadcast (c62370, 62370.0f);
+    broadcast (c3150, 3150.0f);
+    broadcast (c28, 28.0f);
+    broadcast (one, 1.0f);
+    broadcast (nine, 9.0f);
+    broadcast (toExp2, -2.88539008f);
+    const V x = v;
+    const V x2 = x * x;
+    const V near = x * (c135135 + x2 * (c17325 + x2 * (c378 + x2))) / (c135135 + x2 * (c62370 + x2 * (c3150 + x2 * c28)));
+    const Bits bits = (Bits) x;
+    const Bits sign = bits & INT32_MIN;
+    const V magnitude = (V) (bits & ~sign);
+    V e = toExp2 * magnitude;
+    exp2Lanes (e);
+    const V far = (one - e) / (one + e);
+    const V signedFar = (V) ((Bits) far | sign);
+    const Bits isNear = x2 < nine;
+    v = (V) (((Bits) near & isNear) | ((Bits) signedFar & ~isNear));
 }
 
 } // namespace vesk::dsp::simd

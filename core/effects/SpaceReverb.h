@@ -99,8 +99,10 @@ private:
     // A chunk's steps, each its own loop over the chunk: a loop with a short body lets
     // successive samples overlap in the processor, where one long body would leave each
     // sample waiting on its own chain of results.
-    void springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
-                          float* sizeFactor, float* drive) noexcept;
+    // V: the vectors the drive's saturation runs in, four lanes or sixteen.
+    template <typename V>
+    __attribute__ ((always_inline)) inline void springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
+                                                                 float* sizeFactor, float* drive) noexcept;
     template <bool bySixteen>
     __attribute__ ((always_inline)) inline void springTaps (int n, const SpringCall& call, const float* sizeFactor,
                                                             const float* drive) noexcept;

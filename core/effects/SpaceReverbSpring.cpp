@@ -309,7 +309,7 @@ template <>
 void SpaceReverb::springInputSteps<dsp::Clone::baseline> (const float* inL, const float* inR, int n, const SpringCall& call,
                                                          float* sizeFactor, float* drive) noexcept
 {
-    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springInputBand<dsp::simd::Four> (inL, inR, n, call, sizeFactor, drive);
     springTaps<false> (n, call, sizeFactor, drive);
 }
 
@@ -318,7 +318,7 @@ __attribute__ ((target ("avx2"))) void SpaceReverb::springInputSteps<dsp::Clone:
                                                                                        const SpringCall& call, float* sizeFactor,
                                                                                        float* drive) noexcept
 {
-    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springInputBand<dsp::simd::Four> (inL, inR, n, call, sizeFactor, drive);
     springTaps<false> (n, call, sizeFactor, drive);
 }
 
@@ -327,7 +327,7 @@ __attribute__ ((target ("avx512f"))) void SpaceReverb::springInputSteps<dsp::Clo
                                                                                             const SpringCall& call, float* sizeFactor,
                                                                                             float* drive) noexcept
 {
-    springInputBand (inL, inR, n, call, sizeFactor, drive);
+    springInputBand<dsp::simd::Sixteen> (inL, inR, n, call, sizeFactor, drive);
     springTaps<true> (n, call, sizeFactor, drive);
 }
 
@@ -383,6 +383,7 @@ void SpaceReverb::springChunk (const float* inL, const float* inR, float* outL, 
 
 // The smoothed size's factor z and the band-limited, saturated input u of each sample,
 // and the chirp loop's input: its line read behind and what lies above 2 kHz in u.
+template <typename V>
 __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const float* inL, const float* inR, int n, const SpringCall& call,
                                    float* sizeFactor, float* drive) noexcept
 {
@@ -435,13 +436,25 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const 
     predelayIndex = preIndex;
     smoothedSize = size;
 
-    // u, four samples at a time. Both arrays have room for whole vectors, their tails
+    // u, a vector at a time. Both arrays have room for whole vectors, their tails
     // silent, for the taps to read four samples at a time too.
-    constexpr int width = 4;
+    constexpr int width = dsp::simd::widthOf<V>;
+    static_assert (maxChunk % width == 0);
     for (int i = n; i % width != 0; ++i)
         sizeFactor[i] = drive[i] = 0.0f;
+    V into, outOf;
+    dsp::simd::broadcast (into, 1.6f);
+    dsp::simd::broadcast (outOf, 0.625f);
     for (int i = 0; i < n; i += width)
-        ((FourLanes::load (drive + i) * FourLanes::all (1.6f)).tanh() * FourLanes::all (0.625f)).flushed().store (drive + i);
+    {
+        V u;
+        dsp::simd::load (u, drive + i);
+        u = u * into;
+        dsp::simd::tanhLanes (u);
+        u = u * outOf;
+        dsp::simd::flushLanes (u);
+        dsp::simd::store (drive + i, u);
+    }
 
     // What lies above 2 kHz in u joins the chirp loop, a run of samples between flushes
     // at a time. The delay's clamp is clampSafe's as one maxss and one minss, without
