@@ -138,7 +138,6 @@ namespace
         const __m512 lengthBase = _mm512_load_ps (perLane[0]), tapOffset = _mm512_load_ps (perLane[1]),
                      inputGain = _mm512_load_ps (perLane[2]);
         const __m512 shortest = _mm512_set1_ps (1.0f), longest = _mm512_set1_ps (c.longest);
-        const __m512i magnitudeBits = _mm512_set1_epi32 (0x7fffffff);
         const unsigned lastPlain = (unsigned) (c.mask - 4);
         const __m512i firstOfEach = _mm512_setr_epi32 (0, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         const __m128i lineMask = _mm_set1_epi32 (c.mask), pastPlain = _mm_set1_epi32 (c.mask - 2);
@@ -214,10 +213,9 @@ namespace
             const __m512 mixed = _mm512_add_ps (_mm512_mul_ps (inputGain, u),
                                                 _mm512_mul_ps (_mm512_add_ps (_mm512_mul_ps (taps[1], _mm512_set1_ps (0.2f)), taps[0]),
                                                                _mm512_set1_ps (0.8333333f)));
-            // simd::flushed: a lane below dsp::tiny in magnitude, or not a number, becomes 0.
-            const __m512 magnitude = _mm512_castsi512_ps (_mm512_and_si512 (_mm512_castps_si512 (mixed), magnitudeBits));
-            const __mmask16 keep = _mm512_cmp_ps_mask (magnitude, _mm512_set1_ps (dsp::tiny), _CMP_GE_OQ);
-            _mm512_storeu_ps (c.springInput + i * springs, _mm512_maskz_permutexvar_ps (all, turn, _mm512_maskz_mov_ps (keep, mixed)));
+            auto kept = (dsp::simd::Sixteen) mixed;
+            dsp::simd::flushLanes (kept);
+            _mm512_storeu_ps (c.springInput + i * springs, _mm512_maskz_permutexvar_ps (all, turn, (__m512) kept));
         }
     }
 } // namespace

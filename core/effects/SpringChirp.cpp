@@ -168,8 +168,9 @@ namespace
     // Two vectors of eight lanes: lane l of vector q runs stage 8q + l.
     __attribute__ ((target ("avx2"), always_inline)) inline __m256 flushedEight (__m256 v) noexcept
     {
-        const __m256 magnitude = _mm256_and_ps (v, _mm256_castsi256_ps (_mm256_set1_epi32 (0x7fffffff)));
-        return _mm256_and_ps (v, _mm256_cmp_ps (magnitude, _mm256_set1_ps (dsp::tiny), _CMP_GE_OQ));
+        auto lanes = (dsp::simd::Eight) v;
+        dsp::simd::flushLanes (lanes);
+        return (__m256) lanes;
     }
 
     struct Eights
@@ -272,8 +273,9 @@ namespace
     // operation, so they cost no more than the rest.
     __attribute__ ((target ("avx512f"), always_inline)) inline __m512 flushedSixteen (__m512 v) noexcept
     {
-        const __m512 magnitude = _mm512_castsi512_ps (_mm512_and_si512 (_mm512_castps_si512 (v), _mm512_set1_epi32 (0x7fffffff)));
-        return _mm512_maskz_mov_ps (_mm512_cmp_ps_mask (magnitude, _mm512_set1_ps (dsp::tiny), _CMP_GE_OQ), v);
+        auto lanes = (dsp::simd::Sixteen) v;
+        dsp::simd::flushLanes (lanes);
+        return (__m512) lanes;
     }
 
     template <int skew, bool everyStage>

@@ -143,7 +143,7 @@ namespace
     constexpr int heldStages = 4; // per pass
     static_assert (Dispersion::stages % heldStages == 0);
 
-    using Sixteen = float __attribute__ ((vector_size (16 * sizeof (float))));
+    using dsp::simd::Sixteen;
 
     // A stage's (or the input's) last block of five samples, kept by their places in a
     // block: places 0 to 3 in one vector, place 4 in another. Sample i of a chunk falls
@@ -155,20 +155,12 @@ namespace
         Four last;
     };
 
-    __attribute__ ((target ("avx512f"), always_inline)) inline Sixteen flushedSixteen (Sixteen v) noexcept
-    {
-        using Bits = std::int32_t __attribute__ ((vector_size (16 * sizeof (std::int32_t))));
-        const auto bits = (Bits) v;
-        const auto magnitude = (Sixteen) (bits & 0x7fffffff);
-        Sixteen tiny;
-        broadcast (tiny, dsp::tiny);
-        const Bits keep = magnitude >= tiny;
-        return (Sixteen) (bits & keep);
-    }
 
     __attribute__ ((target ("avx512f"), always_inline)) inline void keepHeld (const Held& h, float* history) noexcept
     {
-        store (history, flushedSixteen (h.first));
+        Sixteen first = h.first;
+        dsp::simd::flushLanes (first);
+        store (history, first);
         store (history + 16, flushed (h.last));
     }
 
