@@ -62,7 +62,6 @@ __attribute__ ((always_inline)) inline void broadcast (V& v, float x) noexcept
     detail::splat (v, x, std::make_index_sequence<(std::size_t) widthOf<V>> {});
 }
 
-
 // The lanes' own bits: the type a comparison of two V gives.
 template <typename V>
 using BitsOf = decltype (std::declval<V>() < std::declval<V>());

@@ -29,8 +29,8 @@ struct LowPassPair
     FourLanes a1, a2, a3; // the coefficients, held in registers across the chunk
     FourLanes out {};     // the last step's outputs
 
-    __attribute__ ((always_inline)) LowPassPair (FourLanes firstIc1, FourLanes firstIc2, FourLanes secondIc1,
-                                                      FourLanes secondIc2, const dsp::SvfCoefficients& c) noexcept
+    __attribute__ ((always_inline)) LowPassPair (FourLanes firstIc1, FourLanes firstIc2, FourLanes secondIc1, FourLanes secondIc2,
+                                                 const dsp::SvfCoefficients& c) noexcept
         : ic1 (paired (firstIc1, secondIc1)), ic2 (paired (firstIc2, secondIc2)), a1 (inUse (c.a1)), a2 (inUse (c.a2)),
           a3 (inUse (c.a3))
     {
@@ -130,9 +130,9 @@ private:
 
 // A chunk of n samples through the pair: `input (i)` gives sample i's input (its
 // channels in lanes 0 and 1), called in order of i, and `put (i, lows)` takes the
-// pair's output of sample i (lows.second (c)). Each filter's states flush before its
-// samples 0, 8, 16, ... of the chunk, as they would filter by filter; the caller
-// flushes them all after it.
+// pair's output of sample i (lows.second (c)), after input (i + 1): the output may go
+// where the input came from. Each filter's states flush before its samples 0, 8, 16,
+// ... of the chunk, as they would filter by filter; the caller flushes them all after.
 template <typename Lows, typename Input, typename Put>
 __attribute__ ((always_inline)) inline void runLowPassPair (int n, Lows& lows, Input&& input, Put&& put) noexcept
 {

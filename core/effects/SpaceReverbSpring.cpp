@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -414,9 +413,8 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const 
     // The band: its high-pass, then its two low-passes side by side.
     dsp::Svf high = inputBand[0];
     const dsp::SvfCoefficients highPass = call.inputHighPass;
-    const auto states = [] (const dsp::Svf& f) { return std::pair { FourLanes { { f.ic1 } }, FourLanes { { f.ic2 } } }; };
-    spring::LowPassPair<1, false> lows (states (inputBand[1]).first, states (inputBand[1]).second, states (inputBand[2]).first,
-                                     states (inputBand[2]).second, call.inputLowPass);
+    spring::LowPassPair<1, false> lows (FourLanes { { inputBand[1].ic1 } }, FourLanes { { inputBand[1].ic2 } },
+                                        FourLanes { { inputBand[2].ic1 } }, FourLanes { { inputBand[2].ic2 } }, call.inputLowPass);
     spring::runLowPassPair (
         n, lows,
         [&] (int i) __attribute__ ((always_inline))
