@@ -7,8 +7,8 @@ namespace vesk::tolvane
 namespace
 {
     // x - x is 0 for every finite x and NaN for an infinity or a NaN: a test that
-    // vectorises, as std::isfinite does not. Compiled for plain x86-64 and for AVX2,
-    // which does the same comparisons eight values at a time.
+    // vectorises, as std::isfinite does not. Compiled for plain x86-64, for AVX2 and for
+    // AVX-512, which do the same comparisons eight and sixteen values at a time.
     __attribute__ ((always_inline)) inline void bound (const ParamBounds& b, const float* __restrict from,
                                                        float* __restrict to) noexcept
     {
@@ -27,11 +27,16 @@ namespace
     {
         bound (b, from, to);
     }
+
+    __attribute__ ((target ("avx512f"))) void boundAvx512 (const ParamBounds& b, const float* from, float* to) noexcept
+    {
+        bound (b, from, to);
+    }
 } // namespace
 
 void ParamBounds::apply (const float* in, float* out) const noexcept
 {
-    static const auto chosen = dsp::processorHasAvx2() ? boundAvx2 : boundBaseline;
+    static const auto chosen = dsp::processorHasAvx512() ? boundAvx512 : dsp::processorHasAvx2() ? boundAvx2 : boundBaseline;
     chosen (*this, in, out);
 }
 
