@@ -1,6 +1,6 @@
 #include "core/params/ParamBounds.h"
 
-#include "core/dsp/CpuFeatures.h"
+#include "core/dsp/Clones.h"
 
 namespace vesk::tolvane
 {
@@ -36,8 +36,7 @@ namespace
 
 void ParamBounds::apply (const float* in, float* out) const noexcept
 {
-    static const auto chosen = dsp::processorHasAvx512() ? boundAvx512 : dsp::processorHasAvx2() ? boundAvx2 : boundBaseline;
-    chosen (*this, in, out);
+    dsp::byClone (boundBaseline, boundAvx2, boundAvx512) (*this, in, out);
 }
 
 const ParamBounds& getParamBounds()
