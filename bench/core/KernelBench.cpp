@@ -2,10 +2,10 @@
 // the 34 bodies of the worst case (17 voices, bodies A and B, 32 modes each) stepped
 // over 64-sample blocks as the voices step them once their strike is over (body A
 // rings on by itself, body B is driven by it through the wire; two voices' bodies side
-// by side, four such pairs at a time), nothing else. Measured with the kernels the engine chooses and with each
-// clone by name, so that the clones can be compared with each other on the same
-// machine in one run; and with every body cut to fewer modes, which must never cost
-// more.
+// by side, four such pairs at a time), nothing else. Measured with the kernels the
+// engine chooses and with each clone by name, so that the clones can be compared with
+// each other on the same machine in one run; and with every body cut to fewer modes,
+// which must never cost more.
 #include "core/dsp/Clones.h"
 #include "core/engine/ModeKernels.h"
 #include "tests/support/EngineScenes.h"

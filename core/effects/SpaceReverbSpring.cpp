@@ -50,18 +50,9 @@ namespace
     {
         FourLanes ic1, ic2;
 
-        StereoSvf() = default;
         __attribute__ ((always_inline)) StereoSvf (const dsp::Svf& left, const dsp::Svf& right) noexcept
             : ic1 { { left.ic1, right.ic1, 0.0f, 0.0f } }, ic2 { { left.ic2, right.ic2, 0.0f, 0.0f } }
         {
-        }
-
-        static StereoSvf fromLanes (FourLanes ic1, FourLanes ic2) noexcept
-        {
-            StereoSvf f;
-            f.ic1 = ic1;
-            f.ic2 = ic2;
-            return f;
         }
 
         __attribute__ ((always_inline)) void flushStates() noexcept
@@ -761,8 +752,11 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springOutput (float* ou
     high.flushStates();
     lows.flushLanes (FourLanes::allBits (-1));
     high.keep (outputBand[0][0], outputBand[1][0]);
-    StereoSvf::fromLanes (lows.firstIc1(), lows.firstIc2()).keep (outputBand[0][1], outputBand[1][1]);
-    StereoSvf::fromLanes (lows.secondIc1(), lows.secondIc2()).keep (outputBand[0][2], outputBand[1][2]);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        outputBand[channel][1] = { lows.firstIc1().v[channel], lows.firstIc2().v[channel] };
+        outputBand[channel][2] = { lows.secondIc1().v[channel], lows.secondIc2().v[channel] };
+    }
 
     for (int i = 0; i < n; ++i)
     {

@@ -155,7 +155,6 @@ namespace
         Four last;
     };
 
-
     __attribute__ ((target ("avx512f"), always_inline)) inline void keepHeld (const Held& h, float* history) noexcept
     {
         Sixteen first = h.first;
