@@ -32,8 +32,8 @@ void Engine::runOutputStage (const float* values, const float* left, const float
     }
     outputRamp.aim (gain, rates.rampSamples);
 
-    // At a steady gain the products come first, in whole vectors, and only the samples
-    // the clip bends (or a NaN) go through it.
+    // At a steady gain the products and the clip go in one pass of whole vectors; while
+    // the gain glides, the products sample by sample, then the clip.
     if (! outputRamp.running())
     {
         const float g = outputRamp.now;
@@ -41,11 +41,7 @@ void Engine::runOutputStage (const float* values, const float* left, const float
         {
             if (to == nullptr)
                 continue;
-            for (int n = 0; n < numSamples; ++n)
-                to[n] = from[n] * g;
-            for (int n = 0; n < numSamples; ++n)
-                if (! (std::abs (to[n]) < 0.8f))
-                    to[n] = softClip (to[n]);
+            scaleAndClip (from, g, to, numSamples);
         }
         return;
     }
@@ -55,10 +51,13 @@ void Engine::runOutputStage (const float* values, const float* left, const float
         outputRamp.advance();
         const float g = outputRamp.now;
         if (outLeft != nullptr)
-            outLeft[n] = softClip (left[n] * g);
+            outLeft[n] = left[n] * g;
         if (outRight != nullptr)
-            outRight[n] = softClip (right[n] * g);
+            outRight[n] = right[n] * g;
     }
+    for (float* out : { outLeft, outRight })
+        if (out != nullptr)
+            softClipRun (out, numSamples);
 }
 
 } // namespace vesk::tolvane

@@ -185,8 +185,13 @@ namespace
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample.
         if (loudest >= 0.8f)
-            for (int n = 0; n < m; ++n)
-                voiced[n] = softClip (voiced[n]);
+            for (int n = 0; n < padded; n += width)
+            {
+                V v;
+                load (v, voiced + n);
+                softClipLanes (v);
+                store (voiced + n, v);
+            }
 
         const ramp::Values &gainLeft = voice.gainLeft, &gainRight = voice.gainRight;
         const float spaceAmount = voice.spaceAmount, echoAmount = voice.echoAmount;
