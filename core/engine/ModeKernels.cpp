@@ -341,9 +341,11 @@ namespace
         }
     }
 
-    // How far B runs behind A in the wired step (below), and the shortest run worth it.
+    // How far B runs behind A in the wired step (below), and the shortest run worth it:
+    // at twice the lag the bodies step side by side for as many samples as each steps
+    // alone, which already beats stepping one after the other.
     constexpr int wiredLag = 8;
-    constexpr int minimumWiredLength = 32;
+    constexpr int minimumWiredLength = 16;
 
     // Bodies A and B of a voice side by side: register k holds group k of A in its lower
     // half and group k of B in its upper half, so one add gathers each body's lane j

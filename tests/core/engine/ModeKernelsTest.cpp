@@ -180,7 +180,7 @@ TEST (ModeKernels, EveryCloneStepsWiredBodiesAsTheyWouldOneAfterTheOther)
             int run = 0;
             // Short runs, which step the bodies in turn, runs about as short as the
             // AVX-512 clone steps together, with odd and even lengths, and whole ones.
-            for (const int length : { 64, 1, 5, 31, 32, 33, 37, 38, 64, 2 })
+            for (const int length : { 64, 1, 5, 15, 16, 17, 31, 32, 33, 37, 38, 64, 2 })
             {
                 for (int kind = 0; kind < 4; ++kind, ++run)
                 {
