@@ -28,6 +28,13 @@ namespace tanhDetail
     constexpr std::int32_t tanhSaturates = 0x41b00000; // from 22 up, tanh rounds to 1
     constexpr std::int32_t infinityBits = 0x7f800000;
 
+    // Unsigned lanes for the lane forms, spelt out per width: GCC drops a vector_size
+    // that depends on a template's parameter.
+    template <int width> struct WordsOf;
+    template <> struct WordsOf<4> { typedef std::uint32_t type __attribute__ ((vector_size (16))); };
+    template <> struct WordsOf<8> { typedef std::uint32_t type __attribute__ ((vector_size (32))); };
+    template <> struct WordsOf<16> { typedef std::uint32_t type __attribute__ ((vector_size (64))); };
+
     inline std::int32_t bitsOf (float x) noexcept { return std::bit_cast<std::int32_t> (x); }
     inline float floatOf (std::int32_t bits) noexcept { return std::bit_cast<float> (bits); }
     // y times 2^k, by its exponent's bits.
@@ -129,16 +136,6 @@ inline float tanhOf (float x) noexcept
 namespace vesk::dsp::simd
 {
 
-namespace tanhDetail
-{
-    // Unsigned lanes, spelt out per width: GCC drops a vector_size that depends on a
-    // template's parameter.
-    template <int width> struct WordsOf;
-    template <> struct WordsOf<4> { typedef std::uint32_t type __attribute__ ((vector_size (16))); };
-    template <> struct WordsOf<8> { typedef std::uint32_t type __attribute__ ((vector_size (32))); };
-    template <> struct WordsOf<16> { typedef std::uint32_t type __attribute__ ((vector_size (64))); };
-} // namespace tanhDetail
-
 // tanhDetail::expm1ForTanh, lane by lane, in place: every form of it, each lane taking
 // the one its k calls for.
 template <typename V>
@@ -175,7 +172,7 @@ __attribute__ ((always_inline)) inline void expm1ForTanhLanes (V& lanes) noexcep
 
     // 2^k by the exponent's bits, added as unsigned words, which wrap where a lane that
     // takes another form would overflow; the shifts' counts kept within a word.
-    using Words = typename tanhDetail::WordsOf<widthOf<V>>::type;
+    using Words = typename WordsOf<widthOf<V>>::type;
     const Words exponent = (Words) k << 23;
     const Bits nearK = k < 0 ? (Bits) {} : (k > 31 ? (Bits) {} + 31 : k);
     const Bits farK = k < 0 ? (Bits) {} : (k > 127 ? (Bits) {} + 127 : k);

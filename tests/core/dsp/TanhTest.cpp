@@ -79,39 +79,29 @@ namespace
         flush();
     }
 
-    void tanhFour (float* values, size_t count) noexcept
+    // tanhOfLanes over whole vectors of V, in place; each clone's width compiled for it.
+    template <typename V>
+    __attribute__ ((always_inline)) inline void tanhOfVectors (float* values, size_t count) noexcept
     {
-        for (size_t i = 0; i + 4 <= count; i += 4)
+        constexpr size_t width = (size_t) vesk::dsp::simd::widthOf<V>;
+        for (size_t i = 0; i + width <= count; i += width)
         {
-            vesk::dsp::simd::Four v;
+            V v;
             vesk::dsp::simd::load (v, values + i);
             vesk::dsp::simd::tanhOfLanes (v);
             vesk::dsp::simd::store (values + i, v);
         }
     }
 
+    void tanhFour (float* values, size_t count) noexcept { tanhOfVectors<vesk::dsp::simd::Four> (values, count); }
     __attribute__ ((target ("avx2"))) void tanhEight (float* values, size_t count) noexcept
     {
-        for (size_t i = 0; i + 8 <= count; i += 8)
-        {
-            vesk::dsp::simd::Eight v;
-            vesk::dsp::simd::load (v, values + i);
-            vesk::dsp::simd::tanhOfLanes (v);
-            vesk::dsp::simd::store (values + i, v);
-        }
+        tanhOfVectors<vesk::dsp::simd::Eight> (values, count);
     }
-
     __attribute__ ((target ("avx512f"))) void tanhSixteen (float* values, size_t count) noexcept
     {
-        for (size_t i = 0; i + 16 <= count; i += 16)
-        {
-            vesk::dsp::simd::Sixteen v;
-            vesk::dsp::simd::load (v, values + i);
-            vesk::dsp::simd::tanhOfLanes (v);
-            vesk::dsp::simd::store (values + i, v);
-        }
+        tanhOfVectors<vesk::dsp::simd::Sixteen> (values, count);
     }
-
 } // namespace
 
 #if defined(__GLIBC__)
