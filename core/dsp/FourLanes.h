@@ -87,7 +87,7 @@ struct FourLanes
     FourLanes exp2() const noexcept
     {
         FourLanes lanes = *this;
-        simd::exp2Lanes (lanes.v);
+        simd::fastExp2Lanes (lanes.v);
         return lanes;
     }
 
@@ -96,7 +96,7 @@ struct FourLanes
     FourLanes tanh() const noexcept
     {
         FourLanes lanes = *this;
-        simd::tanhLanes (lanes.v);
+        simd::fastTanhLanes (lanes.v);
         return lanes;
     }
 

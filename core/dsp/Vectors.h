@@ -87,7 +87,7 @@ __attribute__ ((always_inline)) inline Four flushed (Four v) noexcept
 
 // dsp::fastExp2, lane by lane, in place.
 template <typename V>
-__attribute__ ((always_inline)) inline void exp2Lanes (V& v) noexcept
+__attribute__ ((always_inline)) inline void fastExp2Lanes (V& v) noexcept
 {
     using Bits = BitsOf<V>;
     V low, high, shift;
@@ -115,7 +115,7 @@ __attribute__ ((always_inline)) inline void exp2Lanes (V& v) noexcept
 // dsp::fastTanh, lane by lane, in place: both of its forms, and each lane takes the one
 // its magnitude calls for.
 template <typename V>
-__attribute__ ((always_inline)) inline void tanhLanes (V& v) noexcept
+__attribute__ ((always_inline)) inline void fastTanhLanes (V& v) noexcept
 {
     using Bits = BitsOf<V>;
     // The constants through broadcast: a lambda handing them out would return wide
@@ -137,7 +137,7 @@ __attribute__ ((always_inline)) inline void tanhLanes (V& v) noexcept
     const Bits sign = bits & INT32_MIN;
     const V magnitude = (V) (bits & ~sign);
     V e = toExp2 * magnitude;
-    exp2Lanes (e);
+    fastExp2Lanes (e);
     const V far = (one - e) / (one + e);
     const V signedFar = (V) ((Bits) far | sign);
     const Bits isNear = x2 < nine;

@@ -437,7 +437,7 @@ __attribute__ ((always_inline)) inline void SpaceReverb::springInputBand (const 
         V u;
         dsp::simd::load (u, drive + i);
         u = u * into;
-        dsp::simd::tanhLanes (u);
+        dsp::simd::fastTanhLanes (u);
         u = u * outOf;
         dsp::simd::flushLanes (u);
         dsp::simd::store (drive + i, u);

@@ -63,7 +63,7 @@ namespace
     {
         vesk::dsp::simd::Sixteen v;
         vesk::dsp::simd::load (v, values);
-        vesk::dsp::simd::tanhLanes (v);
+        vesk::dsp::simd::fastTanhLanes (v);
         vesk::dsp::simd::flushLanes (v);
         vesk::dsp::simd::store (values, v);
     }
