@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include <xmmintrin.h>
 
@@ -241,29 +242,54 @@ namespace
                 }
         }
 
-        // The tone filters, sample by sample.
+        // The tone filters, sample by sample. A flush changes a state only where its bits
+        // are not +0's and its magnitude lies below dsp::tiny, which a sounding echo all
+        // but never meets: the run goes first with no flush on the filters' chains,
+        // noting any such state beside them, and only when it met one again with the
+        // flushes, from the same start.
         alignas (64) float read[2 * longestReverseRun], thin[2 * longestReverseRun];
         const Pair toneCoefficient = all (r.toneCoefficient), highPassCoefficient = all (r.highPassCoefficient);
-        double phase0 = phases[0], phase1 = phases[1];
-        Pair low = lp, high = hp; // in registers through the loop
-        for (int i = 0; i < n; ++i)
+        const __m128 magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)), least = _mm_set1_ps (dsp::tiny);
+        const auto tone = [&] (auto flushing) __attribute__ ((always_inline))
         {
-            const float w0 = (float) (1.0 - std::abs (2.0 * phase0 - 1.0));
-            const float w1 = (float) (1.0 - std::abs (2.0 * phase1 - 1.0));
-            Pair sum {};
-            sum += all (w0) * loadPair (heard[0], i);
-            sum += all (w1) * loadPair (heard[1], i);
-            low = flushed (low + (sum - low) * toneCoefficient);
-            high = flushed (high + (low - high) * highPassCoefficient);
-            _mm_storel_pi (reinterpret_cast<__m64*> (read + 2 * i), (__m128) sum);
-            _mm_storel_pi (reinterpret_cast<__m64*> (thin + 2 * i), (__m128) (low - high));
-            phase0 += r.turn;
-            phase1 += r.turn;
-        }
-        lp = low;
-        hp = high;
-        phases[0] = phase0;
-        phases[1] = phase1;
+            double phase0 = phases[0], phase1 = phases[1];
+            Pair low = lp, high = hp; // in registers through the loop
+            __m128 flushes = _mm_setzero_ps();
+            for (int i = 0; i < n; ++i)
+            {
+                const float w0 = (float) (1.0 - std::abs (2.0 * phase0 - 1.0));
+                const float w1 = (float) (1.0 - std::abs (2.0 * phase1 - 1.0));
+                Pair sum {};
+                sum += all (w0) * loadPair (heard[0], i);
+                sum += all (w1) * loadPair (heard[1], i);
+                low = low + (sum - low) * toneCoefficient;
+                if constexpr (flushing)
+                    low = flushed (low);
+                high = high + (low - high) * highPassCoefficient;
+                if constexpr (flushing)
+                    high = flushed (high);
+                else
+                {
+                    const __m128 both = _mm_movelh_ps ((__m128) low, (__m128) high);
+                    const __m128 small = _mm_cmplt_ps (_mm_and_ps (both, magnitudeMask), least);
+                    const __m128 zero = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_castps_si128 (both), _mm_setzero_si128()));
+                    flushes = _mm_or_ps (flushes, _mm_andnot_ps (zero, small));
+                }
+                _mm_storel_pi (reinterpret_cast<__m64*> (read + 2 * i), (__m128) sum);
+                _mm_storel_pi (reinterpret_cast<__m64*> (thin + 2 * i), (__m128) (low - high));
+                phase0 += r.turn;
+                phase1 += r.turn;
+            }
+            if (! flushing && _mm_movemask_ps (flushes) != 0)
+                return false;
+            lp = low;
+            hp = high;
+            phases[0] = phase0;
+            phases[1] = phase1;
+            return true;
+        };
+        if (! tone (std::false_type {}))
+            tone (std::true_type {});
 
         // The feedback into the line and the repeats into the output.
         const float feedback = r.feedback, drive = r.drive, level = r.level;

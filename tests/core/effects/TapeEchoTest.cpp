@@ -430,7 +430,9 @@ TEST (TapeEcho, OutputDoesNotDependOnHowCallsSplitTheSignal)
 // The wider clones step a REVERSE call whose window stands still through whole runs
 // (the heads' reads, the tone filters, the feedback and the output each over the call);
 // the baseline goes sample by sample. Both must give the same bits, with the ping-pong
-// and without, through heads that turn over, a glide and calls of every length.
+// and without, through heads that turn over, a glide and calls of every length; and
+// for a signal so quiet that the tone filters' states pass below the flush's threshold,
+// where a run goes again with the flushes.
 TEST (TapeEcho, ReverseRendersTheSameBitsOnEveryClone)
 {
     const auto wider = widerClonesHere();
@@ -438,7 +440,7 @@ TEST (TapeEcho, ReverseRendersTheSameBitsOnEveryClone)
         GTEST_SKIP() << "this processor runs only the baseline clone";
 
     const int length = (int) (1.5 * rate);
-    const auto left = noiseBurst (length, length, 21), right = noiseBurst (length, length / 2, 22);
+    auto left = noiseBurst (length, length, 21), right = noiseBurst (length, length / 2, 22);
     const auto renderOn = [&] (vesk::dsp::Clone clone, bool pingPong)
     {
         const ScopedClone scoped (clone);
@@ -464,16 +466,23 @@ TEST (TapeEcho, ReverseRendersTheSameBitsOnEveryClone)
         return a.size() == b.size() && std::memcmp (a.data(), b.data(), sizeof (float) * a.size()) == 0;
     };
 
-    for (const bool pingPong : { true, false })
+    for (const float level : { 1.0f, 1.0e-19f })
     {
-        const auto expected = renderOn (vesk::dsp::Clone::baseline, pingPong);
-        EXPECT_GT (*std::max_element (expected.left.begin(), expected.left.end()), 0.05f);
-        for (const auto clone : wider)
+        for (auto* channel : { &left, &right })
+            for (auto& v : *channel)
+                v *= level;
+        for (const bool pingPong : { true, false })
         {
-            SCOPED_TRACE (juce::String (clone == vesk::dsp::Clone::avx2 ? "AVX2" : "AVX-512") + (pingPong ? ", ping-pong" : ""));
-            const auto got = renderOn (clone, pingPong);
-            EXPECT_TRUE (sameBits (got.left, expected.left));
-            EXPECT_TRUE (sameBits (got.right, expected.right));
+            const auto expected = renderOn (vesk::dsp::Clone::baseline, pingPong);
+            EXPECT_GT (*std::max_element (expected.left.begin(), expected.left.end()), 0.05f * level);
+            for (const auto clone : wider)
+            {
+                SCOPED_TRACE (juce::String (clone == vesk::dsp::Clone::avx2 ? "AVX2" : "AVX-512") + (pingPong ? ", ping-pong" : "")
+                              + ", level " + juce::String (level));
+                const auto got = renderOn (clone, pingPong);
+                EXPECT_TRUE (sameBits (got.left, expected.left));
+                EXPECT_TRUE (sameBits (got.right, expected.right));
+            }
         }
     }
 }
