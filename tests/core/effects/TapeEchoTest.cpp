@@ -440,7 +440,8 @@ TEST (TapeEcho, ReverseRendersTheSameBitsOnEveryClone)
         GTEST_SKIP() << "this processor runs only the baseline clone";
 
     const int length = (int) (1.5 * rate);
-    auto left = noiseBurst (length, length, 21), right = noiseBurst (length, length / 2, 22);
+    const auto loudLeft = noiseBurst (length, length, 21), loudRight = noiseBurst (length, length / 2, 22);
+    std::vector<float> left, right;
     const auto renderOn = [&] (vesk::dsp::Clone clone, bool pingPong)
     {
         const ScopedClone scoped (clone);
@@ -468,6 +469,8 @@ TEST (TapeEcho, ReverseRendersTheSameBitsOnEveryClone)
 
     for (const float level : { 1.0f, 1.0e-19f })
     {
+        left = loudLeft;
+        right = loudRight;
         for (auto* channel : { &left, &right })
             for (auto& v : *channel)
                 v *= level;
