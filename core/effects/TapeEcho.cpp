@@ -242,19 +242,17 @@ namespace
                 }
         }
 
-        // The tone filters, sample by sample. A flush changes a state only where its bits
-        // are not +0's and its magnitude lies below dsp::tiny, which a sounding echo all
-        // but never meets: the run goes first with no flush on the filters' chains,
-        // noting any such state beside them, and only when it met one again with the
-        // flushes, from the same start.
+        // The tone filters, sample by sample. A flush changes a state only near zero,
+        // which a sounding echo all but never meets: the run goes first with no flush on
+        // the filters' chains, noting beside them any state a flush would change, and
+        // only when it met one again with the flushes, from the same start.
         alignas (64) float read[2 * longestReverseRun], thin[2 * longestReverseRun];
         const Pair toneCoefficient = all (r.toneCoefficient), highPassCoefficient = all (r.highPassCoefficient);
-        const __m128 magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)), least = _mm_set1_ps (dsp::tiny);
         const auto tone = [&] (auto flushing) __attribute__ ((always_inline))
         {
             double phase0 = phases[0], phase1 = phases[1];
             Pair low = lp, high = hp; // in registers through the loop
-            __m128 flushes = _mm_setzero_ps();
+            PairBits kept = PairBits {} - 1; // every state's bits as its flush leaves them
             for (int i = 0; i < n; ++i)
             {
                 const float w0 = (float) (1.0 - std::abs (2.0 * phase0 - 1.0));
@@ -270,17 +268,15 @@ namespace
                     high = flushed (high);
                 else
                 {
-                    const __m128 both = _mm_movelh_ps ((__m128) low, (__m128) high);
-                    const __m128 small = _mm_cmplt_ps (_mm_and_ps (both, magnitudeMask), least);
-                    const __m128 zero = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_castps_si128 (both), _mm_setzero_si128()));
-                    flushes = _mm_or_ps (flushes, _mm_andnot_ps (zero, small));
+                    const Pair both = (Pair) _mm_movelh_ps ((__m128) low, (__m128) high);
+                    kept &= (PairBits) flushed (both) == (PairBits) both;
                 }
                 _mm_storel_pi (reinterpret_cast<__m64*> (read + 2 * i), (__m128) sum);
                 _mm_storel_pi (reinterpret_cast<__m64*> (thin + 2 * i), (__m128) (low - high));
                 phase0 += r.turn;
                 phase1 += r.turn;
             }
-            if (! flushing && _mm_movemask_ps (flushes) != 0)
+            if (! flushing && _mm_movemask_ps ((__m128) kept) != 0xf)
                 return false;
             lp = low;
             hp = high;
