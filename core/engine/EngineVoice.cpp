@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace vesk::tolvane
 {
 
@@ -108,6 +110,25 @@ namespace
         }
     }
 
+    // Whether any lane's bits lie above `limit`: one compare, where the largest of the
+    // lanes takes a fold of shuffles first, and the branches on it need not wait for
+    // the fold. One for each clone's width, in its own instructions; each inlines once
+    // the mix it is called from has been inlined into its clone.
+    inline bool anyAbove (const BitsOf<4>::type& v, std::int32_t limit) noexcept
+    {
+        return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 ((__m128i) v, _mm_set1_epi32 (limit)))) != 0;
+    }
+
+    __attribute__ ((target ("avx2"))) inline bool anyAbove (const BitsOf<8>::type& v, std::int32_t limit) noexcept
+    {
+        return _mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpgt_epi32 ((__m256i) v, _mm256_set1_epi32 (limit)))) != 0;
+    }
+
+    __attribute__ ((target ("avx512f"))) inline bool anyAbove (const BitsOf<16>::type& v, std::int32_t limit) noexcept
+    {
+        return _mm512_cmpgt_epi32_mask ((__m512i) v, _mm512_set1_epi32 (limit)) != 0;
+    }
+
     // What a voice's sub-block brings to its mix. The ramps are referred to where they
     // were just written: a copy would be read in wider pieces than they were stored in,
     // and wait for the stores.
@@ -177,14 +198,14 @@ namespace
         }
 
         // A voice gone non-finite ends before any of it reaches the mix or the sends.
-        const std::int32_t loudestBits = maxOfLanes<Bits> (peak);
-        if (loudestBits >= 0x7f800000)
+        if (anyAbove (peak, 0x7f7fffff))
             return false;
-        loudest = std::bit_cast<float> (loudestBits);
+        loudest = std::bit_cast<float> (maxOfLanes<Bits> (peak));
 
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
-        // is the clip of the loudest sample.
-        if (loudest >= 0.8f)
+        // is the clip of the loudest sample. The magnitudes are finite here, and order
+        // as their bits do.
+        if (anyAbove (peak, std::bit_cast<std::int32_t> (0.8f) - 1))
             for (int n = 0; n < padded; n += width)
             {
                 V v;
