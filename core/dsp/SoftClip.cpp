@@ -1,23 +1,13 @@
 #include "core/dsp/SoftClip.h"
 #include "core/dsp/Clones.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace vesk::tolvane
 {
 namespace
 {
-    // Whether any lane of a comparison's result is set, folding the halves together.
-    template <typename Bits>
-    __attribute__ ((always_inline)) inline bool anyLane (const Bits& v) noexcept
-    {
-        if constexpr (sizeof (Bits) == 64)
-            return anyLane (__builtin_shufflevector (v, v, 0, 1, 2, 3, 4, 5, 6, 7)
-                            | __builtin_shufflevector (v, v, 8, 9, 10, 11, 12, 13, 14, 15));
-        else if constexpr (sizeof (Bits) == 32)
-            return anyLane (__builtin_shufflevector (v, v, 0, 1, 2, 3) | __builtin_shufflevector (v, v, 4, 5, 6, 7));
-        else
-            return (v[0] | v[1] | v[2] | v[3]) != 0;
-    }
-
     // out = softClip (gain * in), sample by sample, in vectors of V; a vector with
     // nothing to bend skips the clip. The products are made here, in the clip's own
     // widths: a wide load of samples just stored in narrower pieces would wait for
@@ -36,8 +26,9 @@ namespace
             load (v, in + n);
             if constexpr (scaled)
                 v = g * v;
-            // Not below 0.8 in magnitude, or not a number.
-            if (anyLane (! ((V) ((BitsOf<V>) v & 0x7fffffff) < 0.8f)))
+            // Not below 0.8 in magnitude, or not a number: a magnitude's bits order as
+            // it does, and a NaN's lie above every number's.
+            if (anyAbove ((BitsOf<V>) v & 0x7fffffff, std::bit_cast<std::int32_t> (0.8f) - 1))
                 softClipLanes (v);
             store (out + n, v);
         }

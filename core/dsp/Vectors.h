@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include <immintrin.h>
+
 // Vectors of floats for the cloned kernels (core/dsp/Clones.h): the compiler's vector
 // extension, so one template serves four lanes in SSE, eight in AVX and sixteen in
 // AVX-512. Eight and Sixteen belong only in the AVX2 and AVX-512 clones. Vectors go in
@@ -20,6 +22,7 @@ using Eight = float __attribute__ ((vector_size (8 * sizeof (float))));
 using Sixteen = float __attribute__ ((vector_size (16 * sizeof (float))));
 using FourBits = std::int32_t __attribute__ ((vector_size (4 * sizeof (std::int32_t))));
 using EightBits = std::int32_t __attribute__ ((vector_size (8 * sizeof (std::int32_t))));
+using SixteenBits = std::int32_t __attribute__ ((vector_size (16 * sizeof (std::int32_t))));
 
 template <typename V>
 inline constexpr int widthOf = (int) (sizeof (V) / sizeof (float));
@@ -34,6 +37,25 @@ template <typename V>
 __attribute__ ((always_inline)) inline void store (float* to, const V& v) noexcept
 {
     std::memcpy (to, &v, sizeof (V));
+}
+
+// Whether any lane's bits lie above `limit`, as signed words: one compare, where a fold
+// of the lanes would take a chain of shuffles first. One for each clone's width, in its
+// own instructions; each inlines once the kernel it is called from has been inlined
+// into its clone.
+inline bool anyAbove (const FourBits& v, std::int32_t limit) noexcept
+{
+    return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 ((__m128i) v, _mm_set1_epi32 (limit)))) != 0;
+}
+
+__attribute__ ((target ("avx2"))) inline bool anyAbove (const EightBits& v, std::int32_t limit) noexcept
+{
+    return _mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpgt_epi32 ((__m256i) v, _mm256_set1_epi32 (limit)))) != 0;
+}
+
+__attribute__ ((target ("avx512f"))) inline bool anyAbove (const SixteenBits& v, std::int32_t limit) noexcept
+{
+    return _mm512_cmpgt_epi32_mask ((__m512i) v, _mm512_set1_epi32 (limit)) != 0;
 }
 
 namespace detail

@@ -11,8 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <immintrin.h>
-
 namespace vesk::tolvane
 {
 
@@ -108,25 +106,6 @@ namespace
             const auto pairs = other > v ? other : v;
             return std::max (pairs[0], pairs[1]);
         }
-    }
-
-    // Whether any lane's bits lie above `limit`: one compare, where the largest of the
-    // lanes takes a fold of shuffles first, and the branches on it need not wait for
-    // the fold. One for each clone's width, in its own instructions; each inlines once
-    // the mix it is called from has been inlined into its clone.
-    inline bool anyAbove (const BitsOf<4>::type& v, std::int32_t limit) noexcept
-    {
-        return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 ((__m128i) v, _mm_set1_epi32 (limit)))) != 0;
-    }
-
-    __attribute__ ((target ("avx2"))) inline bool anyAbove (const BitsOf<8>::type& v, std::int32_t limit) noexcept
-    {
-        return _mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpgt_epi32 ((__m256i) v, _mm256_set1_epi32 (limit)))) != 0;
-    }
-
-    __attribute__ ((target ("avx512f"))) inline bool anyAbove (const BitsOf<16>::type& v, std::int32_t limit) noexcept
-    {
-        return _mm512_cmpgt_epi32_mask ((__m512i) v, _mm512_set1_epi32 (limit)) != 0;
     }
 
     // What a voice's sub-block brings to its mix. The ramps are referred to where they
