@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vesk::test
@@ -18,13 +19,19 @@ namespace vesk::test
 using tolvane::ui::RandomDock;
 
 // The indices whose values differ by more than a parameter's rounding, joined for a
-// failure message; empty when the two are the same sound.
+// failure message; empty when the two are the same sound. The rounding scales with the
+// range: an undo sends a value through the tree and the skewed range again, which can
+// move a time of a few hundred ms by a few of its float steps (about 1e-4).
 inline juce::String differingValues (const VeskTolvaneProcessor::Values& a, const VeskTolvaneProcessor::Values& b)
 {
     juce::StringArray differ;
     for (int i = 0; i < tolvane::numParams; ++i)
-        if (std::abs (a[(size_t) i] - b[(size_t) i]) > 1.0e-5f)
-            differ.add (juce::String (i) + " (" + tolvane::getParamSpec (i).id + ")");
+    {
+        const auto& spec = tolvane::getParamSpec (i);
+        const float rounding = std::max (1.0e-5f, 1.0e-6f * (spec.max - spec.min));
+        if (std::abs (a[(size_t) i] - b[(size_t) i]) > rounding)
+            differ.add (juce::String (i) + " (" + spec.id + ")");
+    }
     return differ.joinIntoString (", ");
 }
 
