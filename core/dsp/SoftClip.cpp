@@ -1,9 +1,6 @@
 #include "core/dsp/SoftClip.h"
 #include "core/dsp/Clones.h"
 
-#include <bit>
-#include <cstdint>
-
 namespace vesk::tolvane
 {
 namespace
@@ -26,9 +23,8 @@ namespace
             load (v, in + n);
             if constexpr (scaled)
                 v = g * v;
-            // Not below 0.8 in magnitude, or not a number: a magnitude's bits order as
-            // it does, and a NaN's lie above every number's.
-            if (anyAbove ((BitsOf<V>) v & 0x7fffffff, std::bit_cast<std::int32_t> (0.8f) - 1))
+            // A magnitude's bits order as it does, and a NaN's lie above every number's.
+            if (anyAbove ((BitsOf<V>) v & 0x7fffffff, clipFreeBits))
                 softClipLanes (v);
             store (out + n, v);
         }

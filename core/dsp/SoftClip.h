@@ -3,6 +3,7 @@
 #include "core/dsp/Tanh.h"
 #include "core/dsp/Vectors.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +19,10 @@ inline float softClip (float x) noexcept
         return x;
     return std::copysign (0.8f + 0.2f * dsp::tanhOf ((magnitude - 0.8f) * 5.0f), x);
 }
+
+// The largest magnitude's bits that softClip passes untouched: a lane whose magnitude's
+// bits lie above these has something to bend, or is not a number.
+inline constexpr std::int32_t clipFreeBits = std::bit_cast<std::int32_t> (0.8f) - 1;
 
 // softClip, lane by lane, in place.
 template <typename V>

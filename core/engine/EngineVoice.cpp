@@ -184,7 +184,7 @@ namespace
         // The clip only bends samples above 0.8; it rises with |x|, so the clipped peak
         // is the clip of the loudest sample. The magnitudes are finite here, and order
         // as their bits do.
-        if (anyAbove (peak, std::bit_cast<std::int32_t> (0.8f) - 1))
+        if (anyAbove (peak, clipFreeBits))
             for (int n = 0; n < padded; n += width)
             {
                 V v;
