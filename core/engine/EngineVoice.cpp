@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vesk::tolvane
 {
@@ -176,8 +177,10 @@ namespace
             checkInto<V, Bits> (peak, v, magnitudeMask);
         }
 
-        // A voice gone non-finite ends before any of it reaches the mix or the sends.
-        if (anyAbove (peak, 0x7f7fffff))
+        // A voice gone non-finite ends before any of it reaches the mix or the sends:
+        // infinity's and every NaN's magnitude bits lie above the largest number's.
+        constexpr std::int32_t finiteBits = std::bit_cast<std::int32_t> (std::numeric_limits<float>::max());
+        if (anyAbove (peak, finiteBits))
             return false;
         loudest = std::bit_cast<float> (maxOfLanes<Bits> (peak));
 
