@@ -67,14 +67,6 @@ namespace
         return differ == 0;
     }
 
-    // The lanes of a vector of `width` floats, as bits. Spelt out per width: GCC drops a
-    // vector_size that depends on a template's parameter once the type is handed on as
-    // a template argument.
-    template <int width> struct BitsOf;
-    template <> struct BitsOf<4> { typedef std::int32_t type __attribute__ ((vector_size (16))); };
-    template <> struct BitsOf<8> { typedef std::int32_t type __attribute__ ((vector_size (32))); };
-    template <> struct BitsOf<16> { typedef std::int32_t type __attribute__ ((vector_size (64))); };
-
     // A vector of a voice's values into its check: each lane keeps the largest bits of
     // a magnitude (a value with its sign bit cleared). Magnitudes order as their bits
     // do, and a NaN's or an infinity's lie above every finite one's, so the largest
@@ -146,7 +138,7 @@ namespace
         std::fill (voiced + m, voiced + padded, 0.0f);
 
         // The voice's values, each checked as it is made.
-        using Bits = typename BitsOf<width>::type;
+        using Bits = BitsOf<V>;
         V a, b, c, magnitudeBits;
         Bits peak {};
         broadcast (a, level.steady);
